@@ -1,0 +1,37 @@
+// Long-name directories and drives: make, remove, change and get the current directory.
+#pragma once
+#include <cstdint>
+
+#include "runtime/lstring.h"
+#include "runtime/routing_table.h"
+
+namespace runtime {
+class Runtime;
+}
+
+namespace longname {
+
+class DosServices;
+class Redirect;
+
+class Directories {
+ public:
+  Directories(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect);
+
+  // Slots 0, 1, 2 and 3.
+  void add_long_versions(runtime::RoutingTable& long_versions);
+
+  void MakeDir(const runtime::LString& name);
+  void RemoveDir(const runtime::LString& name);
+  void ChangeDir(const runtime::LString& name);
+  void GetDir(uint8_t drive, runtime::LString& result, uint16_t capacity);
+  char CurrentDriveLetter();
+  bool SelectDrive(char letter);
+
+ private:
+  runtime::Runtime& runtime_;
+  DosServices& dos_;
+  Redirect& redirect_;
+};
+
+}  // namespace longname

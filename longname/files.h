@@ -1,0 +1,61 @@
+// Long-name open, create, erase, rename and close of typed and untyped files, and the
+// create-or-open step (LongOpen) that the text files share.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "runtime/lstring.h"
+#include "runtime/records.h"
+#include "runtime/routing_table.h"
+
+namespace runtime {
+class Runtime;
+}
+
+namespace longname {
+
+class DosServices;
+class Redirect;
+
+// The fields of a record that an open fills in, alike in both kinds of record.
+struct OpenFields {
+  uint16_t& handle;
+  uint16_t& mode;
+  uint16_t& size_word;  // record_size or buffer_size: the record's third field
+  std::array<char, runtime::name_size>& name;
+  OpenFields(runtime::FileRecord& r)  // NOLINT: either record
+      : handle(r.handle), mode(r.mode), size_word(r.record_size), name(r.name) {}
+  OpenFields(runtime::TextRecord& r)  // NOLINT
+      : handle(r.handle), mode(r.mode), size_word(r.buffer_size), name(r.name) {}
+};
+
+class Files {
+ public:
+  Files(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect);
+
+  // Slots 4, 5, 6, 7, 9 and 10.
+  void add_long_versions(runtime::RoutingTable& long_versions);
+
+  // Stores a name into a record's name field: cut to 79 characters with io_result 201.
+  void StoreName(std::array<char, runtime::name_size>& name, runtime::BindName source);
+
+  void AssignFile(runtime::FileRecord& file, runtime::BindName name);
+  // True when the service took the call (whether it succeeded or not), false when it
+  // answered that long names are unsupported.
+  bool LongOpen(OpenFields record, uint16_t size_word, uint16_t action, bool is_text);
+  void ResetFile(runtime::FileRecord& file, uint16_t record_size);
+  void RewriteFile(runtime::FileRecord& file, uint16_t record_size);
+  void EraseFile(runtime::RecordRef file);
+  void RenameFile(runtime::FileRecord& file, const runtime::LString& new_name);
+  void CloseFile(runtime::FileRecord& file);
+
+  // The alias number the next create-or-open hands the service; used once.
+  uint8_t alias_hint = 0;
+
+ private:
+  runtime::Runtime& runtime_;
+  DosServices& dos_;
+  Redirect& redirect_;
+};
+
+}  // namespace longname

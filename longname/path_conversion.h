@@ -1,0 +1,40 @@
+// Long and short forms of a path: the long form from the service, the canonical short
+// (8.3) form computed component by component with the short-name directory search.
+#pragma once
+#include <cstdint>
+
+#include "runtime/lstring.h"
+
+namespace runtime {
+class Runtime;
+}
+
+namespace longname {
+
+class DosServices;
+class Redirect;
+
+// Directory (up to its last colon or backslash), name and extension (from the last dot).
+void SplitLongPath(const runtime::LString& path, runtime::LString& dir, runtime::LString& name,
+                   runtime::LString& ext);
+runtime::LString SqueezeBlanks(const runtime::LString& text, uint8_t largest_length);
+// The component at position (1-based); the position moves past the next backslash.
+runtime::LString NextPathComponent(const runtime::LString& path, uint16_t& position);
+// First six characters, a tilde and a question mark.
+void ShortAliasPattern(runtime::LString& text);
+
+class PathConversion {
+ public:
+  PathConversion(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect);
+
+  runtime::LString LongPathName(const runtime::LString& path);
+  runtime::LString ShortPathName(const runtime::LString& path);
+  runtime::LString CurrentDirectoryPath();
+
+ private:
+  runtime::Runtime& runtime_;
+  DosServices& dos_;
+  Redirect& redirect_;
+};
+
+}  // namespace longname

@@ -1,0 +1,33 @@
+// Path search: the first of a file name and the name under each directory of a list
+// that names an existing file, tested with the long-name attribute query.
+#pragma once
+#include <cstdint>
+
+#include "runtime/lstring.h"
+#include "runtime/routing_table.h"
+
+namespace runtime {
+class Runtime;
+}
+
+namespace longname {
+
+class Redirect;
+
+class PathSearch {
+ public:
+  PathSearch(runtime::Runtime& runtime, Redirect& redirect);
+
+  // Slot 17.
+  void add_long_versions(runtime::RoutingTable& long_versions);
+
+  runtime::LString SearchPath(const runtime::LString& name, const runtime::LString& dir_list);
+  // The working area is 256 bytes; true when the scan ended, false when unsupported.
+  bool ScanDirList(char* working_area, uint8_t room, const char* name, const char* dir_list);
+
+ private:
+  runtime::Runtime& runtime_;
+  Redirect& redirect_;
+};
+
+}  // namespace longname

@@ -1,0 +1,48 @@
+// The screen model: 80 columns by 25 lines of cells, a cursor and the current colours.
+// Every console device keeps one, so tests read what a user would see.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct Cell {
+  uint8_t character = ' ';  // code page 437
+  uint8_t attribute = 0x07; // background << 4 | text colour, bit 7 blink
+  bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+ public:
+  static constexpr int columns = 80;
+  static constexpr int rows = 25;
+
+  Screen();
+
+  void set_text_colour(uint8_t colour);  // 0-31
+  void set_background(uint8_t colour);   // 0-7
+  uint8_t attribute() const;             // the attribute that writing uses now
+  void clear();
+  // Puts one code at the cursor: 7 bell, 8 cursor left, 10 line feed, 13 carriage return
+  // act; every other code is a glyph. Returns true for the bell.
+  bool put(uint8_t code);
+
+  const Cell& at(int row, int column) const { return cells_[row * columns + column]; }
+  std::string row_text(int row) const;  // the 80 characters of a line
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+  uint8_t text_colour() const { return text_colour_; }
+  uint8_t background() const { return background_; }
+
+ private:
+  void line_feed();
+
+  std::array<Cell, columns * rows> cells_{};
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  uint8_t text_colour_ = 7;
+  uint8_t background_ = 0;
+};
+
+}  // namespace platform
