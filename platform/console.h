@@ -26,8 +26,8 @@ class Console {
   virtual void clear_screen() = 0;
   virtual void write(std::string_view cp437_text) = 0;  // at the cursor; 7, 8, 10, 13 act
   virtual void end_line() = 0;                          // carriage return and line feed
-  // Reads one line with the line editor (at most 126 characters), echoing it; the line
-  // end is not echoed and not returned.
+  // Reads one line with the line editor (at most 126 characters), echoing it; Enter moves
+  // the cursor to the start of the next line. The line end is not returned.
   virtual std::string read_line() = 0;
   virtual void set_break_check(bool on) = 0;
 

@@ -1,0 +1,55 @@
+#include "longname/dos_services.h"
+
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/transfer_area.h"
+
+namespace longname {
+
+namespace area = platform::transfer_area;
+
+std::string_view record_name(const std::array<char, runtime::name_size>& name) {
+  return {name.data(), strnlen(name.data(), name.size())};
+}
+
+void DosServices::call_dos() {
+  // The flags a caller left in the record are not loaded: the service sees a fresh Flags
+  // word, and the record gets the flags the service left.
+  platform::Registers regs;
+  regs.ax = registers.ax;
+  regs.bx = registers.bx;
+  regs.cx = registers.cx;
+  regs.dx = registers.dx;
+  regs.bp = registers.bp;
+  regs.si = registers.si;
+  regs.di = registers.di;
+  regs.ds = registers.ds;
+  regs.es = registers.es;
+  machine_.int21(regs);
+  registers = regs;
+}
+
+bool DosServices::call_dos_with_record_name(uint16_t function, runtime::RecordRef record) {
+  machine_.memory().write_string(area::first_name, record_name(record.name));
+  registers.ax = function;
+  registers.ds = area::first_name.segment;
+  registers.dx = area::first_name.offset;
+  call_dos();
+  return !registers.carry();
+}
+
+bool DosServices::call_dos_with_path(uint16_t function, const runtime::LString& path) {
+  machine_.memory().write_string(area::first_name, path.view());
+  registers.ax = function;
+  registers.ds = area::first_name.segment;
+  registers.si = area::first_name.offset;
+  call_dos();
+  return !registers.carry();
+}
+
+bool DosServices::lfn_unsupported() const {
+  return registers.carry() && registers.ax == lfn_unsupported_code;
+}
+
+}  // namespace longname

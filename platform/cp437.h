@@ -1,0 +1,22 @@
+// Code page 437, the machine's character set, and UTF-8, the host's: the glyph of every
+// one of the 256 codes (the pictures of codes 1-31 and 127 included) and the way back.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::cp437 {
+
+// The UTF-8 glyph of a code; code 0 is shown as a blank.
+std::string_view glyph(uint8_t code);
+// The code whose glyph is this character, if any. Codes 0-31 and 127 are given back as
+// themselves for the ASCII control characters, so a host name or key holding them maps.
+std::optional<uint8_t> from_unicode(char32_t c);
+// A whole CP437 text as UTF-8 glyphs.
+std::string to_utf8(std::string_view text);
+// A whole UTF-8 text as CP437; nullopt when a character has no CP437 form or the UTF-8 is
+// malformed.
+std::optional<std::string> from_utf8(std::string_view text);
+
+}  // namespace platform::cp437

@@ -1,0 +1,37 @@
+// The 8.3 short-name rules of a long-name FAT volume, as pure functions on code page 437
+// names: which names are valid short names, the aliases of the others, how the classic
+// functions parse a name, and the wildcard match of the directory search.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::short_names {
+
+// The name upper-cased when it is a valid 8.3 short name (1-8 valid characters, optionally
+// a dot and 1-3 more); nullopt for every other name, "." and ".." included.
+std::optional<std::string> as_short_name(std::string_view name);
+
+// The alias of a long name with tail number n: up to six valid characters of the name
+// (fewer when the number needs more digits), "~n", and a dot with up to three valid
+// characters of the extension when it has one. For instance "LongFileName.sid", 1 gives
+// "LONGFI~1.SID".
+std::string alias(std::string_view long_name, uint32_t n);
+
+// The short names of the entries of one directory, given in sorted order of their host
+// names: a valid short name keeps its upper-cased self unless an earlier entry took it;
+// every other entry gets the alias with the smallest number free in the directory.
+std::vector<std::string> assign(const std::vector<std::string>& names);
+
+// A path component as the classic functions parse it: upper-cased, the name part cut to 8
+// characters and the extension to 3, blanks that pad either part dropped, blanks inside
+// kept; "." and ".." as they are.
+std::string parse_classic(std::string_view component);
+
+// The match of the classic directory search of a parsed pattern against a short name:
+// "?" matches one character or none at the end of its part, "*" the rest of its part.
+bool matches(std::string_view pattern, std::string_view short_name);
+
+}  // namespace platform::short_names
