@@ -18,5 +18,8 @@ std::string to_utf8(std::string_view text);
 // A whole UTF-8 text as CP437; nullopt when a character has no CP437 form or the UTF-8 is
 // malformed.
 std::optional<std::string> from_utf8(std::string_view text);
+// A whole UTF-8 text as CP437 with "?" for each character that has no CP437 form and for
+// each byte of a malformed sequence: for texts that must arrive whole, such as arguments.
+std::string from_utf8_lossy(std::string_view text);
 
 }  // namespace platform::cp437

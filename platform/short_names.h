@@ -22,7 +22,8 @@ std::string alias(std::string_view long_name, uint32_t n);
 
 // The short names of the entries of one directory, given in sorted order of their host
 // names: a valid short name keeps its upper-cased self unless an earlier entry took it;
-// every other entry gets the alias with the smallest number free in the directory.
+// every other entry gets the alias with the smallest number free in the directory; "."
+// and ".." keep themselves.
 std::vector<std::string> assign(const std::vector<std::string>& names);
 
 // A path component as the classic functions parse it: upper-cased, the name part cut to 8
