@@ -16,7 +16,7 @@ class Console {
   virtual ~Console() = default;
 
   // An in-memory console whose keyboard yields the given key codes (code page 437 bytes:
-  // 8 Backspace, 27 Esc, 13 Enter, 3 Ctrl-C); when they run out, input has ended.
+  // 8 Backspace, 27 Esc, 13 or 10 Enter, 3 Ctrl-C); when they run out, input has ended.
   static std::unique_ptr<Console> in_memory(std::string keys = {});
   // The console of the host process: a terminal when out_fd is one, plain text otherwise.
   static std::unique_ptr<Console> for_host(int in_fd, int out_fd);
@@ -29,7 +29,8 @@ class Console {
   // Reads one line with the line editor (at most 126 characters), echoing it; Enter moves
   // the cursor to the start of the next line. The line end is not returned.
   virtual std::string read_line() = 0;
-  virtual void set_break_check(bool on) = 0;
+  virtual void set_break_check(bool on) = 0;  // off: Ctrl-C and Ctrl-Break end nothing
+  virtual bool break_check() const = 0;       // on at start, as DOS has it
 
   virtual const Screen& screen() const = 0;
 };

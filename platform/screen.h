@@ -27,6 +27,9 @@ class Screen {
   // Puts one code at the cursor: 7 bell, 8 cursor left, 10 line feed, 13 carriage return
   // act; every other code is a glyph. Returns true for the bell.
   bool put(uint8_t code);
+  // The line editor's erase: the cursor moves one cell back (from column 0 to the last
+  // column of the line above) and that cell becomes a blank in the current colours.
+  void erase_back();
 
   const Cell& at(int row, int column) const { return cells_[row * columns + column]; }
   std::string row_text(int row) const;  // the 80 characters of a line
@@ -37,6 +40,7 @@ class Screen {
 
  private:
   void line_feed();
+  Cell& cell(int row, int column) { return cells_[row * columns + column]; }
 
   std::array<Cell, columns * rows> cells_{};
   int cursor_row_ = 0;

@@ -1,0 +1,89 @@
+// Every change goes to the screen model first; the device is told what the model did, so
+// a terminal or a transcript shows the same lines as the model.
+#include "platform/device_console.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+constexpr uint8_t bell = 7;
+constexpr uint8_t backspace = 8;
+constexpr uint8_t line_feed = 10;
+constexpr uint8_t carriage_return = 13;
+
+// Used for input that comes a line at a time: nothing shows until the line is complete.
+class NoEcho : public LineEcho {
+ public:
+  void typed(uint8_t) override {}
+  void erased() override {}
+};
+}  // namespace
+
+DeviceConsole::DeviceConsole(std::unique_ptr<ConsoleDevice> device,
+                             std::unique_ptr<KeySource> keys)
+    : device_(std::move(device)), keys_(std::move(keys)) {}
+
+DeviceConsole::~DeviceConsole() { device_->flush(); }
+
+void DeviceConsole::clear_screen() {
+  screen_.clear();
+  device_->clear(screen_.attribute());
+}
+
+void DeviceConsole::write(std::string_view cp437_text) {
+  for (const char c : cp437_text) put(static_cast<uint8_t>(c));
+}
+
+void DeviceConsole::put(uint8_t code) {
+  switch (code) {
+    case backspace:
+      if (screen_.cursor_column() == 0) return;  // the model does not move
+      [[fallthrough]];
+    case bell:
+    case line_feed:
+    case carriage_return:
+      screen_.put(code);
+      device_->control(code);
+      return;
+    default: {
+      const bool wraps = screen_.cursor_column() == Screen::columns - 1;
+      device_->glyph(code, screen_.attribute());
+      screen_.put(code);
+      if (wraps) device_->new_line();
+    }
+  }
+}
+
+void DeviceConsole::end_line() {
+  screen_.put(carriage_return);
+  screen_.put(line_feed);
+  device_->new_line();
+}
+
+void DeviceConsole::erased() {
+  const bool previous_row = screen_.cursor_column() == 0;
+  if (previous_row && screen_.cursor_row() == 0) return;
+  screen_.erase_back();
+  device_->erase_back(previous_row, screen_.attribute());
+}
+
+std::string DeviceConsole::read_line() {
+  std::string line = edit_line();
+  if (!keys_->per_key_echo()) write(line);
+  end_line();
+  return line;
+}
+
+// The end of input ends the line as Enter does.
+std::string DeviceConsole::edit_line() {
+  NoEcho quiet;
+  LineEditor editor(keys_->per_key_echo() ? static_cast<LineEcho&>(*this) : quiet);
+  for (;;) {
+    device_->flush();  // whatever the user answers must be on the screen first
+    const auto key = keys_->next_key();
+    if (!key || editor.key(*key)) return editor.line();
+  }
+}
+
+}  // namespace platform

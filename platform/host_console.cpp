@@ -1,0 +1,71 @@
+// The console of the host process: a terminal when standard output is one, plain text
+// otherwise; keys one at a time when the keyboard is a terminal too, lines otherwise.
+// However the process ends, what was written is out and the terminal is as it was found.
+#include <unistd.h>
+
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/device_console.h"
+#include "platform/exit_guard.h"
+#include "platform/line_keys.h"
+#include "platform/plain_device.h"
+#include "platform/terminal_device.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_session.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<ConsoleDevice> device_for(int out_fd) {
+  if (::isatty(out_fd)) return std::make_unique<TerminalDevice>(out_fd);
+  return std::make_unique<PlainDevice>(out_fd);
+}
+
+// A keyboard on a terminal whose echo goes elsewhere keeps the terminal's own line mode,
+// so that the user sees what is typed.
+bool raw_keys(int in_fd, int out_fd) { return ::isatty(in_fd) && ::isatty(out_fd); }
+
+std::unique_ptr<KeySource> keys_for(int in_fd, bool raw) {
+  if (raw) return std::make_unique<TerminalKeys>(in_fd);
+  return std::make_unique<LineKeys>(in_fd);
+}
+
+class HostConsole : public DeviceConsole, private ExitGuard::Target {
+ public:
+  HostConsole(int in_fd, int out_fd, bool raw)
+      : DeviceConsole(device_for(out_fd), keys_for(in_fd, raw)),
+        session_(in_fd, out_fd, raw),
+        guard_(*this) {}
+  ~HostConsole() override { at_exit(); }
+
+  void set_break_check(bool on) override {
+    DeviceConsole::set_break_check(on);
+    session_.set_break_check(on);
+    guard_.set_break_check(on);
+  }
+
+ private:
+  // The screen's last output must reach the terminal under the run's modes. exit() may
+  // come here before the destructor does.
+  void at_exit() override {
+    if (ended_) return;
+    ended_ = true;
+    device().flush();
+    session_.restore();
+  }
+  void at_signal() noexcept override { session_.restore(); }
+
+  TerminalSession session_;
+  ExitGuard guard_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> Console::for_host(int in_fd, int out_fd) {
+  return std::make_unique<HostConsole>(in_fd, out_fd, raw_keys(in_fd, out_fd));
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// The terminal modes of a run: saved as found, set for the console (keys one at a time
+// without the terminal's echo, output passed through unchanged so that the screen model
+// and the terminal move alike), and put back with the attributes reset and the cursor
+// shown however the run ends.
+#pragma once
+#include <termios.h>
+
+#include <string_view>
+
+namespace platform {
+
+// Puts the terminal's attributes back and shows the cursor, as they were before the run.
+inline constexpr std::string_view terminal_reset = "\x1b[0m\x1b[?25h";
+
+class TerminalSession {
+ public:
+  // raw_keys: the keyboard of in_fd is read key by key. Only descriptors that are
+  // terminals are touched.
+  TerminalSession(int in_fd, int out_fd, bool raw_keys);
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // With the check on, Ctrl-C and Ctrl-\ raise their signals; off, they are keys.
+  void set_break_check(bool on);
+  // Safe in a signal handler: only write and tcsetattr. May be called more than once.
+  void restore() const noexcept;
+
+ private:
+  struct Saved {
+    int fd = -1;
+    bool terminal = false;
+    termios modes{};
+  };
+
+  Saved in_, out_;
+  bool raw_keys_;
+  termios raw_{};
+};
+
+}  // namespace platform

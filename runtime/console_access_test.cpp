@@ -1,0 +1,64 @@
+#include "runtime/console_access.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/console.h"
+
+namespace runtime {
+namespace {
+
+std::string first_row(const platform::Screen& screen) {
+  std::string text = screen.row_text(0);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(ConsoleAccess, WriteNumberWritesPlainSignedDecimal) {
+  const std::pair<int32_t, const char*> rows[] = {
+      {0, "0"}, {7, "7"}, {4096, "4096"}, {-8, "-8"},
+      {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
+  };
+  for (const auto& [value, text] : rows) {
+    auto console = platform::Console::in_memory();
+    ConsoleAccess access(*console);
+    access.write_number(value);
+    EXPECT_EQ(first_row(console->screen()), text);
+    EXPECT_EQ(console->screen().cursor_column(), static_cast<int>(std::string(text).size()));
+  }
+}
+
+TEST(ConsoleAccess, ColoursTextAndLinesReachTheScreen) {
+  auto console = platform::Console::in_memory("typed\r");
+  ConsoleAccess access(*console);
+  access.text_colour(27);
+  access.background(1);
+  access.clear_screen();
+  access.write(" Size: ");
+  access.write_char('\0');
+  access.text_colour(13);
+  access.write_number(-126);
+  access.end_line();
+  access.text_colour(12);
+  EXPECT_EQ(access.read_line().view(), "typed");
+  const platform::Screen& screen = console->screen();
+  EXPECT_EQ(screen.at(0, 0), (platform::Cell{' ', 0x9B}));
+  EXPECT_EQ(screen.at(0, 7), (platform::Cell{'\0', 0x9B}));
+  EXPECT_EQ(screen.at(0, 8), (platform::Cell{'-', 0x1D}));
+  EXPECT_EQ(screen.row_text(1).substr(0, 6), "typed ");
+  EXPECT_EQ(screen.at(1, 0).attribute, 0x1C);
+  EXPECT_EQ(screen.at(24, 79).attribute, 0x9B);  // cleared in the colours of that moment
+  EXPECT_EQ(screen.cursor_row(), 2);
+}
+
+TEST(ConsoleAccess, BreakCheckStartsOnAndCanBeSwitchedOff) {
+  auto console = platform::Console::in_memory();
+  ConsoleAccess access(*console);
+  EXPECT_TRUE(console->break_check());
+  access.break_check(false);
+  EXPECT_FALSE(console->break_check());
+}
+
+}  // namespace
+}  // namespace runtime
