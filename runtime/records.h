@@ -37,7 +37,7 @@ struct TextRecord {
   uint16_t private_data = 0;
   uint16_t buffer_pos = 0;
   uint16_t buffer_end = 0;
-  uint8_t* buffer_ptr = buffer.data();
+  uint8_t* buffer_ptr = nullptr;  // the record's own buffer unless the caller gives another
   TextDriver open_func;
   TextDriver in_out_func;
   TextDriver flush_func;  // empty: no call
@@ -46,7 +46,7 @@ struct TextRecord {
   std::array<char, name_size> name{};
   std::array<uint8_t, default_buffer_size> buffer{};
 
-  TextRecord() = default;
+  TextRecord() { buffer_ptr = buffer.data(); }
   // A record owns its buffer: a copy points at its own.
   TextRecord(const TextRecord& other) { *this = other; }
   TextRecord& operator=(const TextRecord& other);

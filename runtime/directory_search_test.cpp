@@ -1,0 +1,43 @@
+// The short-name directory search and the expansion of an empty path.
+#include <filesystem>
+#include <string>
+
+#include "runtime/runtime_fixture.h"
+
+namespace runtime {
+namespace {
+
+class DirectorySearch : public RuntimeFixture {};
+
+TEST_F(DirectorySearch, FindsTheShortNameOfTheFirstMatch) {
+  write_file("LongFileName.sid", "x");
+  std::filesystem::create_directories(host("Folder"));
+  EXPECT_EQ(rt.FindFirstName("LONGFI~?.SID").str(), "LONGFI~1.SID");
+  EXPECT_EQ(rt.dos_error, 0);
+  EXPECT_EQ(rt.FindFirstName("folder").str(), "FOLDER");  // directories match too
+
+  rt.dos_error = 0;
+  EXPECT_EQ(rt.FindFirstName("NONE.*").str(), "");
+  EXPECT_EQ(rt.dos_error, 18);
+  EXPECT_EQ(rt.FindFirstName("NODIR\\*.*").str(), "");
+  EXPECT_EQ(rt.dos_error, 3);
+}
+
+TEST_F(DirectorySearch, PassesAtMost79CharactersOfThePattern) {
+  machine.start_recording();
+  rt.FindFirstName(LString(std::string(100, '?')));
+  ASSERT_EQ(recorded_functions(), (std::vector<uint8_t>{0x1A, 0x4E}));
+  EXPECT_EQ(machine.recorded()[1].ds_dx, std::string(79, '?'));
+  EXPECT_EQ(machine.recorded()[1].before.cx, 0x3F);
+}
+
+TEST_F(DirectorySearch, EmptyPathIsTheCurrentDirectoryWithABackslash) {
+  EXPECT_EQ(rt.ExpandEmptyPath().str(), "C:\\");
+  std::filesystem::create_directories(host("Long Folder Name/sub"));
+  rt.ChangeDir("LONGFO~1\\sub");
+  ASSERT_EQ(rt.io_result(), 0);
+  EXPECT_EQ(rt.ExpandEmptyPath().str(), "C:\\LONGFO~1\\SUB\\");
+}
+
+}  // namespace
+}  // namespace runtime

@@ -1,0 +1,62 @@
+// Binding a name to a file record (the runtime's AssignFile and AssignTextFile): the
+// record is set to its unopened state and the name stored, cut to 79 characters.
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/runtime.h"
+#include "runtime/short_versions.h"
+#include "runtime/text_driver.h"
+
+namespace runtime {
+
+namespace {
+
+constexpr size_t longest_record_name = name_size - 1;
+
+// A name of more than 79 characters keeps its first 79 and leaves 201 pending.
+void store_name(Runtime& runtime, std::array<char, name_size>& field, BindName source) {
+  std::string_view text =
+      source.is_zero_terminated()
+          ? std::string_view(source.zero_terminated, strnlen(source.zero_terminated, name_size))
+          : source.counted->view();
+  if (text.size() > longest_record_name) {
+    text = text.substr(0, longest_record_name);
+    runtime.set_io_result(error_name_too_long);
+  }
+  field.fill(0);
+  std::copy(text.begin(), text.end(), field.begin());
+}
+
+void AssignFile(Runtime& runtime, FileRecord& file, BindName name) {
+  file.handle = 0;
+  file.mode = mode_closed;
+  file.record_size = 0;
+  file.user_data.fill(0);
+  store_name(runtime, file.name, name);
+}
+
+}  // namespace
+
+void bind_text_record(Runtime& runtime, TextRecord& file, BindName name) {
+  file.handle = 0;
+  file.mode = mode_closed;
+  file.buffer_size = TextRecord::default_buffer_size;
+  file.private_data = 0;
+  file.buffer_pos = 0;
+  file.buffer_end = 0;
+  file.buffer_ptr = file.buffer.data();
+  use_runtime_text_driver(runtime, file);
+  file.user_data.fill(0);
+  store_name(runtime, file.name, name);
+}
+
+void install_name_binding(Runtime& runtime, RoutingTable& table) {
+  table.at<slot::assign_text_file>() = [&runtime](TextRecord& file, BindName name) {
+    bind_text_record(runtime, file, name);
+  };
+  table.at<slot::assign_file>() = [&runtime](FileRecord& file, BindName name) {
+    AssignFile(runtime, file, name);
+  };
+}
+
+}  // namespace runtime

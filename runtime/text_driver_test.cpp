@@ -1,0 +1,118 @@
+// The runtime's own text driver on the machine: named files, append, the standard files.
+#include <string>
+#include <vector>
+
+#include "runtime/runtime_fixture.h"
+
+namespace runtime {
+namespace {
+
+class TextDriverTest : public RuntimeFixture {
+ protected:
+  TextRecord assigned(const std::string& name) {
+    TextRecord file;
+    rt.AssignTextFile(file, LString(name));
+    return file;
+  }
+};
+
+TEST_F(TextDriverTest, AssignBindsTheNameAndTheDriver) {
+  TextRecord file;
+  file.buffer_size = 7;
+  file.buffer_pos = 3;
+  rt.AssignTextFile(file, std::string(80, 'N').c_str());
+  EXPECT_EQ(rt.io_result(), error_name_too_long);
+  EXPECT_EQ(std::string(file.name.data()), std::string(79, 'N'));
+  EXPECT_EQ(file.mode, mode_closed);
+  EXPECT_EQ(file.buffer_size, 128);
+  EXPECT_EQ(file.buffer_pos, 0);
+  EXPECT_EQ(file.buffer_ptr, file.buffer.data());
+  EXPECT_TRUE(file.open_func && file.close_func);
+  EXPECT_FALSE(file.in_out_func || file.flush_func);
+}
+
+TEST_F(TextDriverTest, RewriteWriteAndCloseMakeTheFile) {
+  write_file("OUT.TXT", "old contents");
+  TextRecord file = assigned("OUT.TXT");
+  rt.RewriteText(file);
+  rt.WriteLineText(file, std::string(200, 'a'));
+  rt.WriteText(file, "end");
+  rt.CloseText(file);
+  EXPECT_EQ(rt.io_result(), 0);
+  EXPECT_EQ(read_file("OUT.TXT"), std::string(200, 'a') + "\r\nend");
+}
+
+TEST_F(TextDriverTest, AppendWritesAfterTheLastByte) {
+  write_file("LOG.TXT", "abc\r\n");
+  TextRecord file = assigned("LOG.TXT");
+  rt.AppendText(file);
+  EXPECT_EQ(file.mode, mode_output);
+  rt.WriteLineText(file, "de");
+  rt.CloseText(file);
+  EXPECT_EQ(rt.io_result(), 0);
+  EXPECT_EQ(read_file("LOG.TXT"), "abc\r\nde\r\n");
+}
+
+TEST_F(TextDriverTest, OpeningAMissingFileGives2AndCreatesNothing) {
+  for (const auto open : {&Runtime::ResetText, &Runtime::AppendText}) {
+    TextRecord file = assigned("MISSING.TXT");
+    (rt.*open)(file);
+    EXPECT_EQ(rt.io_result(), 2);
+    EXPECT_EQ(file.mode, mode_closed);
+    EXPECT_FALSE(std::filesystem::exists(host("MISSING.TXT")));
+  }
+}
+
+TEST_F(TextDriverTest, ReadsAFileLongerThanTheBuffer) {
+  std::string text;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    expected.push_back("line " + std::to_string(i));
+    text += expected.back() + (i % 2 ? "\r\n" : "\n");
+  }
+  write_file("IN.TXT", text);
+  TextRecord file = assigned("IN.TXT");
+  rt.ResetText(file);
+  std::vector<std::string> lines;
+  while (!rt.EofText(file)) lines.push_back(rt.ReadLineText(file).str());
+  rt.CloseText(file);
+  EXPECT_EQ(rt.io_result(), 0);
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(TextDriverTest, AShortWriteOnCloseGives101) {
+  TextRecord file = assigned("OUT.TXT");
+  rt.RewriteText(file);
+  rt.WriteText(file, "abcdef");
+  shorten_next(0x4000, 2);
+  rt.CloseText(file);
+  EXPECT_EQ(rt.io_result(), error_short_write);
+  EXPECT_EQ(file.mode, mode_closed);
+}
+
+TEST_F(TextDriverTest, StandardOutputWritesHandle1AtTheEndOfEveryStatement) {
+  machine.start_recording();
+  rt.WriteText(rt.output(), "hi");
+  rt.WriteLineText(rt.output(), "there");
+  ASSERT_EQ(recorded_functions(), (std::vector<uint8_t>{0x40, 0x40}));
+  EXPECT_EQ(machine.recorded()[0].before.bx, 1);
+  EXPECT_EQ(machine.recorded()[0].before.cx, 2);
+  EXPECT_EQ(machine.recorded()[1].before.cx, 7);
+  EXPECT_EQ(rt.io_result(), 0);
+  // Closing the standard output closes no handle.
+  machine.clear_recorded();
+  rt.CloseText(rt.output());
+  EXPECT_TRUE(recorded_functions().empty());
+}
+
+TEST_F(TextDriverTest, StandardInputReadsHandle0) {
+  ASSERT_EQ(rt.input().mode, mode_input);
+  machine.start_recording();
+  rt.EofText(rt.input());
+  ASSERT_FALSE(recorded_functions().empty());
+  EXPECT_EQ(machine.recorded()[0].before.ax, 0x3F00);
+  EXPECT_EQ(machine.recorded()[0].before.bx, 0);
+}
+
+}  // namespace
+}  // namespace runtime
