@@ -99,7 +99,9 @@ class Machine {
   uint32_t int21_calls() const { return int21_calls_; }
 
  private:
-  bool apply_fault(Registers& regs, uint32_t call_number);
+  void dos_call(Registers& regs);
+  // The first fault that hits this call, counted off its times.
+  std::optional<Fault> take_fault(const Registers& regs, uint32_t call_number);
   void windows_query(Registers& regs) const;
 
   MachineConfig config_;

@@ -1,0 +1,201 @@
+// DOS paths resolved over the host directories of the machine's drives.
+#include "platform/dos_paths.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/host_files.h"
+#include "platform/short_names.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> split(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = start;
+    while (end < path.size() && !is_separator(path[end])) ++end;
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::vector<std::string> components_below(const fs::path& root, const fs::path& directory) {
+  std::error_code ignored;
+  const fs::path relative =
+      fs::weakly_canonical(directory, ignored).lexically_relative(fs::weakly_canonical(root, ignored));
+  std::vector<std::string> parts;
+  for (const fs::path& part : relative) {
+    if (part == "..") return {};  // outside the drive: its root stands in
+    if (part != "." && !part.empty()) parts.push_back(part.native());
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> Location::components() const {
+  std::vector<std::string> all = directories;
+  if (!host_name.empty()) all.push_back(host_name);
+  return all;
+}
+
+DosPaths::DosPaths(const MachineConfig& config) : drives_(drive_count) {
+  for (const DriveMapping& mapping : config.drives) {
+    const int number = upper(mapping.letter) - 'A';
+    if (number >= 0 && number < drive_count) drives_[number] = Drive{mapping.host_root, mapping.long_names, {}};
+  }
+  if (!drives_[2]) drives_[2] = Drive{"/", true, {}};
+  if (!config.working_directory.empty()) {
+    drives_[2]->current = components_below(drives_[2]->root, config.working_directory);
+  }
+}
+
+void DosPaths::select_drive(int drive_number) {
+  if (drive(drive_number) != nullptr) current_drive_ = drive_number;
+}
+
+const Drive* DosPaths::drive(int number) const {
+  if (number < 0 || number >= drive_count || !drives_[number]) return nullptr;
+  return &*drives_[number];
+}
+
+int DosPaths::drive_of(std::string_view dos_path) const {
+  if (dos_path.size() < 2 || dos_path[1] != ':') return current_drive_;
+  const int number = upper(dos_path[0]) - 'A';
+  return drive(number) != nullptr ? number : -1;
+}
+
+uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location& out) {
+  out = Location{};
+  out.drive = drive_of(dos_path);
+  if (out.drive < 0) return 15;
+  const std::string_view rest = dos_path.size() >= 2 && dos_path[1] == ':' ? dos_path.substr(2) : dos_path;
+  const bool absolute = !rest.empty() && is_separator(rest[0]);
+  const std::vector<std::string> parts = split(rest);
+  if (parts.empty() && !absolute) return 3;
+  std::vector<std::string> directories = absolute ? std::vector<std::string>{} : drive(out.drive)->current;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    const std::string component = style == NameStyle::classic ? short_names::parse_classic(parts[i]) : parts[i];
+    if (component == "." || component == "..") {
+      // ".." at a drive's root stays at the root, as DOS does.
+      if (component == ".." && !directories.empty()) directories.pop_back();
+      continue;
+    }
+    uint16_t error = 0;
+    const DirectoryEntry* found = lookup(host_path(out.drive, directories).native(), component, style, error);
+    if (error != 0) return error == 2 ? 3 : error;
+    if (last) {
+      out.dos_name = component;
+      out.exists = found != nullptr;
+      out.host_name = found != nullptr ? found->host_name : cp437::to_utf8(component);
+      out.directories = std::move(directories);
+      return 0;
+    }
+    host::FileStatus status;
+    if (found == nullptr) return 3;
+    directories.push_back(found->host_name);
+    if (host::status(host_path(out.drive, directories), status) != 0 || status.kind != host::Kind::directory) {
+      return 3;
+    }
+  }
+  // The path ends in "." or "..", or names the root: the directory reached is the target.
+  out.exists = true;
+  if (!directories.empty()) {
+    out.host_name = directories.back();
+    directories.pop_back();
+  }
+  out.directories = std::move(directories);
+  return 0;
+}
+
+fs::path DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
+  fs::path path = drive(drive_number)->root;
+  for (const std::string& component : components) path /= component;
+  return path;
+}
+
+fs::path DosPaths::host_path(const Location& at) const { return host_path(at.drive, at.components()); }
+
+std::string DosPaths::host_directory(const Location& at) const {
+  return host_path(at.drive, at.directories).native();
+}
+
+const DirectoryEntry* DosPaths::lookup(const std::string& directory, std::string_view component,
+                                       NameStyle style, uint16_t& error) {
+  const std::vector<DirectoryEntry>* entries = names_.entries(directory, error);
+  if (entries == nullptr) return nullptr;
+  const auto find = [&](auto&& matches) -> const DirectoryEntry* {
+    const auto it = std::find_if(entries->begin(), entries->end(), matches);
+    return it == entries->end() ? nullptr : &*it;
+  };
+  if (style == NameStyle::classic) {
+    return find([&](const DirectoryEntry& e) { return e.short_name == component; });
+  }
+  if (const DirectoryEntry* same = find([&](const DirectoryEntry& e) { return e.long_name == component; })) {
+    return same;
+  }
+  if (const DirectoryEntry* near = find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.long_name, component); })) {
+    return near;
+  }
+  return find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.short_name, component); });
+}
+
+uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& components, NameStyle style,
+                             std::string& out) {
+  out.clear();
+  std::vector<std::string> walked;
+  for (const std::string& component : components) {
+    uint16_t error = 0;
+    const std::vector<DirectoryEntry>* entries = names_.entries(host_path(drive_number, walked).native(), error);
+    if (entries == nullptr) return 3;
+    const auto it = std::find_if(entries->begin(), entries->end(),
+                                 [&](const DirectoryEntry& e) { return e.host_name == component; });
+    if (it == entries->end()) return 3;
+    if (!out.empty()) out += '\\';
+    out += style == NameStyle::classic ? it->short_name : it->long_name;
+    walked.push_back(component);
+  }
+  return 0;
+}
+
+const DirectoryEntry* DosPaths::entry(const Location& at) {
+  if (at.is_root()) return nullptr;
+  uint16_t error = 0;
+  const std::vector<DirectoryEntry>* entries = names_.entries(host_directory(at), error);
+  if (entries == nullptr) return nullptr;
+  const auto it = std::find_if(entries->begin(), entries->end(),
+                               [&](const DirectoryEntry& e) { return e.host_name == at.host_name; });
+  return it == entries->end() ? nullptr : &*it;
+}
+
+void DosPaths::set_current(const Location& directory) { drives_[directory.drive]->current = directory.components(); }
+
+bool DosPaths::holds_current(const Location& at) const {
+  const std::vector<std::string>& current = drive(at.drive)->current;
+  const std::vector<std::string> target = at.components();
+  return target.size() <= current.size() && std::equal(target.begin(), target.end(), current.begin());
+}
+
+bool is_valid_long_name(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return static_cast<uint8_t>(c) < 0x20 || std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos;
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,158 @@
+// DOS file and directory operations on resolved paths.
+#include "platform/file_operations.h"
+
+#include "platform/cp437.h"
+#include "platform/dos_attributes.h"
+#include "platform/dos_kernel.h"
+#include "platform/short_names.h"
+
+namespace platform::file_operations {
+namespace {
+
+namespace attr = dos_attributes;
+
+constexpr uint16_t creatable_attributes = attr::read_only | attr::hidden | attr::system | attr::archive;
+
+bool can_create(const Location& at, NameStyle style) {
+  return style == NameStyle::classic ? short_names::as_short_name(at.dos_name).has_value()
+                                     : is_valid_long_name(at.dos_name);
+}
+
+host::Kind kind_of(const std::filesystem::path& path) {
+  host::FileStatus status;
+  host::status(path, status);
+  return status.kind;
+}
+
+uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request, int& fd) {
+  if (!can_create(at, style)) return 3;
+  if ((request.attributes & ~creatable_attributes) != 0) return 5;
+  if (const uint16_t error = host::create_new(kernel.paths().host_path(at), fd)) return error;
+  // The handle of a file created read-only may still write; only later opens are refused.
+  if ((request.attributes & attr::read_only) != 0) host::set_read_only(fd, true);
+  if ((request.attributes & (attr::hidden | attr::system)) != 0) {
+    host::store_attributes(fd, static_cast<uint8_t>(request.attributes | attr::archive));
+  }
+  kernel.paths().names().add(kernel.paths().host_directory(at), at.host_name, request.alias_number);
+  return 0;
+}
+
+}  // namespace
+
+uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request,
+              uint16_t& handle, OpenAction& action) {
+  if (at.is_root()) return 5;
+  if (!kernel.handles().has_free()) return 4;
+  int fd = -1;
+  if (!at.exists) {
+    if (!request.create_missing) return 2;
+    if (const uint16_t error = create(kernel, at, style, request, fd)) return error;
+    action = OpenAction::created;
+  } else {
+    if (!request.open_existing && !request.truncate_existing) return 80;
+    const bool truncate = request.truncate_existing;
+    const host::Access access = truncate ? host::Access::both : request.access;
+    if (const uint16_t error = host::open_existing(kernel.paths().host_path(at), access, truncate, fd)) {
+      return error;
+    }
+    action = truncate ? OpenAction::replaced : OpenAction::opened;
+  }
+  OpenFile file;
+  file.fd = fd;
+  file.drive = at.drive;
+  file.host_path = kernel.paths().host_path(at);
+  file.access = request.access;
+  file.sharing = request.sharing;
+  handle = *kernel.handles().add(file);
+  return 0;
+}
+
+uint16_t remove_file(DosKernel& kernel, const Location& at) {
+  if (!at.exists) return 2;
+  if (at.is_root()) return 5;
+  const std::filesystem::path path = kernel.paths().host_path(at);
+  host::FileStatus status;
+  if (const uint16_t error = host::status(path, status)) return error;
+  if (status.kind == host::Kind::missing) return 2;
+  if (status.kind != host::Kind::regular || status.read_only) return 5;
+  if (const uint16_t error = host::remove_file(path)) return error;
+  kernel.paths().names().remove(kernel.paths().host_directory(at), at.host_name);
+  return 0;
+}
+
+uint16_t make_directory(DosKernel& kernel, const Location& at, NameStyle style) {
+  if (at.exists) return 5;
+  if (!can_create(at, style)) return 3;
+  if (const uint16_t error = host::make_directory(kernel.paths().host_path(at))) return error;
+  kernel.paths().names().add(kernel.paths().host_directory(at), at.host_name);
+  return 0;
+}
+
+uint16_t remove_directory(DosKernel& kernel, const Location& at) {
+  if (!at.exists) return 3;
+  const std::filesystem::path path = kernel.paths().host_path(at);
+  if (kind_of(path) != host::Kind::directory) return 3;
+  if (kernel.paths().drive(at.drive)->current == at.components()) return 16;
+  if (at.is_root()) return 5;
+  if (const uint16_t error = host::remove_directory(path)) return error;
+  kernel.paths().names().remove(kernel.paths().host_directory(at), at.host_name);
+  return 0;
+}
+
+uint16_t change_directory(DosKernel& kernel, const Location& at) {
+  if (!at.exists || kind_of(kernel.paths().host_path(at)) != host::Kind::directory) return 3;
+  kernel.paths().set_current(at);
+  return 0;
+}
+
+uint16_t rename(DosKernel& kernel, const Location& from, const Location& to, NameStyle style) {
+  if (!from.exists) return 2;
+  if (from.is_root()) return 5;
+  if (from.drive != to.drive) return 17;
+  std::string new_name = to.host_name;
+  if (to.exists) {
+    // A long name may be renamed to itself in other letter case.
+    const bool same_entry = style == NameStyle::long_name && to.components() == from.components();
+    if (!same_entry) return 5;
+    new_name = cp437::to_utf8(to.dos_name);
+    if (new_name == from.host_name) return 0;
+  }
+  if (!can_create(to, style)) return 3;
+  DosPaths& paths = kernel.paths();
+  const std::filesystem::path old_path = paths.host_path(from);
+  const bool is_directory = kind_of(old_path) == host::Kind::directory;
+  // The current directory of a drive is in use, as is every directory that holds it.
+  if (is_directory && paths.holds_current(from)) return 5;
+  const std::filesystem::path new_path = paths.host_path(to.drive, to.directories) / new_name;
+  if (const uint16_t error = host::rename_entry(old_path, new_path)) return error;
+  paths.names().remove(paths.host_directory(from), from.host_name);
+  paths.names().add(paths.host_directory(to), new_name);
+  if (is_directory) paths.names().move(old_path.native(), new_path.native());
+  return 0;
+}
+
+uint16_t get_attributes(DosKernel& kernel, const Location& at, uint16_t& attributes) {
+  if (!at.exists) return 2;
+  if (at.is_root()) {
+    attributes = attr::directory;
+    return 0;
+  }
+  const std::filesystem::path path = kernel.paths().host_path(at);
+  host::FileStatus status;
+  if (const uint16_t error = host::status(path, status)) return error;
+  if (status.kind == host::Kind::missing) return 2;
+  attributes = attr::of(path, status);
+  return 0;
+}
+
+uint16_t set_attributes(DosKernel& kernel, const Location& at, uint16_t attributes) {
+  if (!at.exists) return 2;
+  if (at.is_root()) return 5;
+  const std::filesystem::path path = kernel.paths().host_path(at);
+  host::FileStatus status;
+  if (const uint16_t error = host::status(path, status)) return error;
+  if (status.kind == host::Kind::missing) return 2;
+  return attr::set(path, status, attributes);
+}
+
+}  // namespace platform::file_operations

@@ -1,0 +1,243 @@
+// The host side of the DOS kernel's files: POSIX calls, and the errno to DOS code mapping.
+#include "platform/host_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace platform::host {
+namespace {
+
+constexpr const char* attribute_name = "user.DOSATTRIB";
+
+uint16_t failed(Transfer transfer = Transfer::none) { return dos_error_for(errno, transfer); }
+
+FileStatus status_from(const struct stat& st) {
+  FileStatus out;
+  out.kind = S_ISREG(st.st_mode) ? Kind::regular : S_ISDIR(st.st_mode) ? Kind::directory : Kind::other;
+  out.read_only = (st.st_mode & S_IWUSR) == 0;
+  out.size = static_cast<uint64_t>(st.st_size);
+  out.modified = st.st_mtim;
+  out.accessed = st.st_atim;
+  out.device = st.st_dev;
+  out.inode = st.st_ino;
+  out.links = st.st_nlink;
+  return out;
+}
+
+int open_flags(Access access) {
+  switch (access) {
+    case Access::read: return O_RDONLY;
+    case Access::write: return O_WRONLY;
+    case Access::both: break;
+  }
+  return O_RDWR;
+}
+
+// A FIFO or device is opened without waiting and then refused, so no name can stall a run.
+uint16_t keep_if_regular(int fd, int& out) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 5;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  out = fd;
+  return 0;
+}
+
+std::optional<uint8_t> parse_attributes(const char* text, ssize_t length) {
+  const std::string value(text, static_cast<size_t>(length));
+  if (value.rfind("0x", 0) != 0) return std::nullopt;  // another layer's binary form
+  char* end = nullptr;
+  const unsigned long bits = std::strtoul(value.c_str() + 2, &end, 16);
+  if (end == value.c_str() + 2) return std::nullopt;
+  return static_cast<uint8_t>(bits);
+}
+
+std::string attribute_text(uint8_t attributes) {
+  char text[8];
+  const int length = std::snprintf(text, sizeof text, "0x%x", attributes);
+  return std::string(text, static_cast<size_t>(length) + 1);  // with the zero, as Samba stores it
+}
+
+mode_t with_read_only(mode_t mode, bool read_only) {
+  return read_only ? (mode & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH}) : (mode | S_IWUSR);
+}
+
+}  // namespace
+
+uint16_t dos_error_for(int error_number, Transfer transfer) {
+  switch (error_number) {
+    case ENOENT: return 2;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case EISDIR: case EROFS: case ENOTEMPTY: case EEXIST:
+    case EBUSY: case ETXTBSY: case ENXIO: case EINVAL: return 5;
+    case EBADF: return 6;
+    case EXDEV: return 17;
+    default: break;
+  }
+  switch (transfer) {
+    case Transfer::read: return 30;
+    case Transfer::write: return 29;
+    case Transfer::none: break;
+  }
+  return 31;
+}
+
+uint16_t status(const fs::path& path, FileStatus& out) {
+  struct stat st {};
+  out = {};
+  if (::stat(path.c_str(), &st) == 0) {
+    out = status_from(st);
+    return 0;
+  }
+  return errno == ENOENT ? 0 : failed();
+}
+
+uint16_t status(int fd, FileStatus& out) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return failed();
+  out = status_from(st);
+  return 0;
+}
+
+uint16_t list_directory(const fs::path& path, std::vector<std::string>& names) {
+  names.clear();
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
+  if (!dir) return failed();
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  return 0;
+}
+
+uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& fd) {
+  FileStatus st;
+  if (const uint16_t error = status(path, st)) return error;
+  if (st.kind == Kind::missing) return 2;
+  if (st.kind != Kind::regular) return 5;
+  if ((access != Access::read || truncate) && st.read_only) return 5;
+  const int flags = open_flags(access) | (truncate ? O_TRUNC : 0);
+  const int opened = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (opened < 0) return failed();
+  return keep_if_regular(opened, fd);
+}
+
+uint16_t create_new(const fs::path& path, int& fd) {
+  const int opened =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (opened < 0) return errno == EEXIST ? 80 : failed();
+  return keep_if_regular(opened, fd);
+}
+
+uint16_t read(int fd, std::span<uint8_t> buffer, size_t& moved) {
+  moved = 0;
+  while (moved < buffer.size()) {
+    const ssize_t n = ::read(fd, buffer.data() + moved, buffer.size() - moved);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return moved > 0 ? 0 : failed(Transfer::read);
+    if (n == 0) break;
+    moved += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+uint16_t write(int fd, std::span<const uint8_t> bytes, size_t& moved) {
+  moved = 0;
+  while (moved < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + moved, bytes.size() - moved);
+    if (n < 0 && errno == EINTR) continue;
+    // A full disk is a short count, as DOS reports it, not an error.
+    if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;
+    if (n < 0) return moved > 0 ? 0 : failed(Transfer::write);
+    if (n == 0) break;
+    moved += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+uint16_t seek(int fd, off_t offset, int whence, off_t& position) {
+  position = ::lseek(fd, offset, whence);
+  return position < 0 ? failed() : 0;
+}
+
+uint16_t truncate_at(int fd, off_t length) {
+  return ::ftruncate(fd, length) == 0 ? 0 : failed(Transfer::write);
+}
+
+uint16_t close(int fd, bool flush) {
+  uint16_t error = 0;
+  // Some files (a pipe, a few virtual file systems) cannot be synced; that loses nothing.
+  if (flush && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = failed(Transfer::write);
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = failed(Transfer::write);
+  return error;
+}
+
+uint16_t make_directory(const fs::path& path) { return ::mkdir(path.c_str(), 0777) == 0 ? 0 : failed(); }
+
+uint16_t remove_directory(const fs::path& path) { return ::rmdir(path.c_str()) == 0 ? 0 : failed(); }
+
+uint16_t remove_file(const fs::path& path) { return ::unlink(path.c_str()) == 0 ? 0 : failed(); }
+
+uint16_t rename_entry(const fs::path& from, const fs::path& to) {
+  // DOS never renames onto an existing name; where the file system cannot be asked to
+  // refuse that itself, the name is looked at first.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return failed();
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return 5;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : failed();
+}
+
+uint16_t set_read_only(const fs::path& path, bool read_only) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return failed();
+  return ::chmod(path.c_str(), with_read_only(st.st_mode & 07777, read_only)) == 0 ? 0 : failed();
+}
+
+uint16_t set_read_only(int fd, bool read_only) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return failed();
+  return ::fchmod(fd, with_read_only(st.st_mode & 07777, read_only)) == 0 ? 0 : failed();
+}
+
+std::optional<uint8_t> stored_attributes(const fs::path& path) {
+  char text[64];
+  const ssize_t length = ::getxattr(path.c_str(), attribute_name, text, sizeof text);
+  if (length <= 0) return std::nullopt;
+  return parse_attributes(text, length);
+}
+
+bool store_attributes(const fs::path& path, uint8_t attributes) {
+  const std::string text = attribute_text(attributes);
+  return ::setxattr(path.c_str(), attribute_name, text.data(), text.size(), 0) == 0;
+}
+
+bool store_attributes(int fd, uint8_t attributes) {
+  const std::string text = attribute_text(attributes);
+  return ::fsetxattr(fd, attribute_name, text.data(), text.size(), 0) == 0;
+}
+
+uint16_t set_modified(const fs::path& path, const timespec& when) {
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : failed();
+}
+
+uint16_t set_modified(int fd, const timespec& when) {
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  return ::futimens(fd, times) == 0 ? 0 : failed();
+}
+
+}  // namespace platform::host

@@ -1,0 +1,69 @@
+// Every POSIX call that the DOS kernel makes for files and directories, and the one place
+// where a host error becomes a DOS error code. Each call answers 0 or a DOS code.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+namespace fs = std::filesystem;
+
+enum class Kind { missing, regular, directory, other };
+enum class Access { read, write, both };
+// What a failed call was doing: a failing read is a read fault, a failing write a write fault.
+enum class Transfer { none, read, write };
+
+struct FileStatus {
+  Kind kind = Kind::missing;
+  bool read_only = false;  // the owner has no write permission
+  uint64_t size = 0;
+  timespec modified{}, accessed{};
+  uint64_t device = 0, inode = 0, links = 0;
+};
+
+uint16_t dos_error_for(int error_number, Transfer transfer = Transfer::none);
+
+// Follows symbolic links. A name that does not exist is kind missing, not an error.
+uint16_t status(const fs::path& path, FileStatus& out);
+uint16_t status(int fd, FileStatus& out);
+uint16_t list_directory(const fs::path& path, std::vector<std::string>& names);
+
+// Opens an existing regular file. DOS refuses to write to a read-only file even for a
+// superuser, whom the host would let through, so the owner's write bit is checked here.
+// Anything that is not a regular file is refused with 5 without being waited on.
+uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& fd);
+// Creates a file that must not exist yet (80 when it does), open for reading and writing.
+uint16_t create_new(const fs::path& path, int& fd);
+uint16_t read(int fd, std::span<uint8_t> buffer, size_t& moved);
+uint16_t write(int fd, std::span<const uint8_t> bytes, size_t& moved);
+uint16_t seek(int fd, off_t offset, int whence, off_t& position);
+uint16_t truncate_at(int fd, off_t length);
+// Closes a file; a file that was written is flushed to storage first.
+uint16_t close(int fd, bool flush);
+
+uint16_t make_directory(const fs::path& path);
+uint16_t remove_directory(const fs::path& path);
+uint16_t remove_file(const fs::path& path);
+uint16_t rename_entry(const fs::path& from, const fs::path& to);
+
+// Read-only takes away every write permission; clearing it gives the owner write back.
+uint16_t set_read_only(const fs::path& path, bool read_only);
+uint16_t set_read_only(int fd, bool read_only);
+// Hidden, system and archive live in the extended attribute user.DOSATTRIB as text such
+// as "0x20". nullopt: the entry carries none, or the file system keeps no such attributes.
+std::optional<uint8_t> stored_attributes(const fs::path& path);
+// false when the file system keeps no extended attributes.
+bool store_attributes(const fs::path& path, uint8_t attributes);
+bool store_attributes(int fd, uint8_t attributes);
+
+uint16_t set_modified(const fs::path& path, const timespec& when);
+uint16_t set_modified(int fd, const timespec& when);
+
+}  // namespace platform::host

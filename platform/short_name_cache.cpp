@@ -1,0 +1,105 @@
+// The per-directory short names of the DOS kernel, kept in step with the host.
+#include "platform/short_name_cache.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/cp437.h"
+#include "platform/host_files.h"
+#include "platform/short_names.h"
+
+namespace platform {
+namespace {
+
+bool is_taken(const std::vector<DirectoryEntry>& entries, const std::string& short_name) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const DirectoryEntry& e) { return e.short_name == short_name; });
+}
+
+// The short name of one name added to a directory whose other names are already fixed.
+std::string next_short_name(const std::vector<DirectoryEntry>& entries, const std::string& long_name,
+                            std::optional<uint32_t> alias_number) {
+  const std::optional<std::string> itself = short_names::as_short_name(long_name);
+  if (itself && !is_taken(entries, *itself)) return *itself;
+  if (alias_number && *alias_number > 0) {
+    std::string wanted = short_names::alias(long_name, *alias_number);
+    if (!is_taken(entries, wanted)) return wanted;
+  }
+  for (uint32_t n = 1;; ++n) {
+    std::string candidate = short_names::alias(long_name, n);
+    if (!is_taken(entries, candidate)) return candidate;
+  }
+}
+
+std::vector<DirectoryEntry> first_look(const std::vector<std::string>& host_names) {
+  std::vector<DirectoryEntry> entries;
+  std::vector<std::string> long_names;
+  for (const std::string& host_name : host_names) {
+    if (std::optional<std::string> long_name = cp437::from_utf8(host_name)) {
+      entries.push_back({host_name, *long_name, {}});
+      long_names.push_back(std::move(*long_name));
+    }
+  }
+  const std::vector<std::string> short_names = short_names::assign(long_names);
+  for (size_t i = 0; i < entries.size(); ++i) entries[i].short_name = short_names[i];
+  return entries;
+}
+
+void bring_up_to_date(std::vector<DirectoryEntry>& entries, const std::vector<std::string>& host_names) {
+  const std::set<std::string> present(host_names.begin(), host_names.end());
+  std::erase_if(entries, [&](const DirectoryEntry& e) { return present.count(e.host_name) == 0; });
+  std::set<std::string> known;
+  for (const DirectoryEntry& e : entries) known.insert(e.host_name);
+  for (const std::string& host_name : host_names) {
+    if (known.count(host_name) != 0) continue;
+    const std::optional<std::string> long_name = cp437::from_utf8(host_name);
+    if (long_name) entries.push_back({host_name, *long_name, next_short_name(entries, *long_name, std::nullopt)});
+  }
+}
+
+}  // namespace
+
+const std::vector<DirectoryEntry>* ShortNameCache::entries(const std::string& directory, uint16_t& error) {
+  std::vector<std::string> host_names;
+  error = host::list_directory(directory, host_names);
+  if (error != 0) return nullptr;
+  std::sort(host_names.begin(), host_names.end());
+  const auto known = directories_.find(directory);
+  if (known == directories_.end()) {
+    return &directories_.emplace(directory, first_look(host_names)).first->second;
+  }
+  bring_up_to_date(known->second, host_names);
+  return &known->second;
+}
+
+void ShortNameCache::add(const std::string& directory, const std::string& host_name,
+                         std::optional<uint32_t> alias_number) {
+  const auto known = directories_.find(directory);
+  const std::optional<std::string> long_name = cp437::from_utf8(host_name);
+  if (known == directories_.end() || !long_name) return;  // the next look assigns it
+  std::vector<DirectoryEntry>& entries = known->second;
+  std::erase_if(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+  entries.push_back({host_name, *long_name, next_short_name(entries, *long_name, alias_number)});
+}
+
+void ShortNameCache::remove(const std::string& directory, const std::string& host_name) {
+  const auto known = directories_.find(directory);
+  if (known == directories_.end()) return;
+  std::erase_if(known->second, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+}
+
+void ShortNameCache::move(const std::string& from, const std::string& to) {
+  const std::string inside = from + "/";
+  std::vector<std::pair<std::string, std::vector<DirectoryEntry>>> moved;
+  for (auto it = directories_.begin(); it != directories_.end();) {
+    if (it->first == from || it->first.rfind(inside, 0) == 0) {
+      moved.emplace_back(to + it->first.substr(from.size()), std::move(it->second));
+      it = directories_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [key, entries] : moved) directories_[key] = std::move(entries);
+}
+
+}  // namespace platform
