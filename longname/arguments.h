@@ -32,6 +32,14 @@ class Arguments {
   runtime::LString open_quotes;  // the stack of open quotes, innermost last
 
  private:
+  runtime::LString command_tail() const;
+  bool is_quote(char c) const;
+  // Counts the arguments of the tail; stops at argument n and gives the position where its
+  // text begins, or 0 when the tail ends first.
+  uint16_t scan(int16_t n, uint16_t& count);
+  char innermost_quote() const;
+  void pop_quote();
+
   runtime::Runtime& runtime_;
   Redirect& redirect_;
   PathConversion& paths_;

@@ -1,9 +1,123 @@
 #include "longname/attributes.h"
 
+#include "longname/dos_services.h"
+#include "longname/redirect.h"
+#include "platform/machine.h"
+#include "platform/transfer_area.h"
+#include "runtime/runtime.h"
+
 namespace longname {
 
-Attributes::Attributes(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect) : runtime_(runtime), dos_(dos), redirect_(redirect) {}
+using runtime::RecordRef;
+namespace slot = runtime::slot;
+namespace area = platform::transfer_area;
 
-void Attributes::add_long_versions(runtime::RoutingTable&) {}
+namespace {
+
+constexpr uint16_t attributes_and_time = 0x7143;
+constexpr uint8_t get_attributes = 0;
+constexpr uint8_t set_attributes = 1;
+constexpr uint8_t set_write_time = 3;
+constexpr uint16_t information_by_handle = 0x71A6;
+constexpr uint16_t file_time_to_dos_time = 0x71A7;
+// Behind the attributes, the creation time and the last-access time.
+constexpr uint16_t write_time_offset = 0x14;
+
+uint64_t write_time_of(const FileInformation& info) {
+  uint64_t time = 0;
+  for (int i = 7; i >= 0; --i) time = (time << 8) | info[write_time_offset + i];
+  return time;
+}
+
+}  // namespace
+
+Attributes::Attributes(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect)
+    : runtime_(runtime), dos_(dos), redirect_(redirect) {}
+
+void Attributes::add_long_versions(runtime::RoutingTable& long_versions) {
+  long_versions.at<slot::get_file_attr>() = [this](RecordRef f, uint16_t& a) { GetFileAttr(f, a); };
+  long_versions.at<slot::set_file_attr>() = [this](RecordRef f, uint16_t a) { SetFileAttr(f, a); };
+  long_versions.at<slot::get_file_time>() = [this](RecordRef f, uint32_t& t) { GetFileTime(f, t); };
+  long_versions.at<slot::set_file_time>() = [this](RecordRef f, uint32_t t) { SetFileTime(f, t); };
+}
+
+void Attributes::GetFileAttr(RecordRef file, uint16_t& attributes) {
+  runtime_.dos_error = 0;
+  attributes = 0;
+  dos_.registers.set_bl(get_attributes);
+  if (dos_.call_dos_with_record_name(attributes_and_time, file)) {
+    attributes = dos_.registers.cx;
+  } else if (dos_.lfn_unsupported()) {
+    redirect_.restore_slot(slot::get_file_attr);
+    redirect_.short_entry().at<slot::get_file_attr>()(file, attributes);
+  } else {
+    runtime_.dos_error = dos_.registers.ax;
+  }
+}
+
+void Attributes::SetFileAttr(RecordRef file, uint16_t attributes) {
+  runtime_.dos_error = 0;
+  dos_.registers.set_bl(set_attributes);
+  dos_.registers.cx = attributes;
+  if (dos_.call_dos_with_record_name(attributes_and_time, file)) return;
+  if (dos_.lfn_unsupported()) {
+    redirect_.restore_slot(slot::set_file_attr);
+    redirect_.short_entry().at<slot::set_file_attr>()(file, attributes);
+    return;
+  }
+  runtime_.dos_error = dos_.registers.ax;
+}
+
+void Attributes::SetFileTime(RecordRef file, uint32_t time) {
+  runtime_.dos_error = 0;
+  dos_.registers.di = static_cast<uint16_t>(time >> 16);
+  dos_.registers.cx = static_cast<uint16_t>(time);
+  dos_.registers.set_bl(set_write_time);
+  if (dos_.call_dos_with_record_name(attributes_and_time, file)) return;
+  if (dos_.lfn_unsupported()) {
+    redirect_.restore_slot(slot::set_file_time);
+    redirect_.short_entry().at<slot::set_file_time>()(file, time);
+    return;
+  }
+  runtime_.dos_error = dos_.registers.ax;
+}
+
+void Attributes::GetFileTime(RecordRef file, uint32_t& time) {
+  time = 0;
+  FileInformation info{};
+  runtime_.dos_error = GetFileInfo(file.handle, info);
+  if (runtime_.dos_error == 0) runtime_.dos_error = FileTimeToDosTime(write_time_of(info), time);
+  if (runtime_.dos_error != 0 && dos_.lfn_unsupported()) {
+    // The short-name version reports for itself; no 7100h is left behind.
+    runtime_.dos_error = 0;
+    redirect_.restore_slot(slot::get_file_time);
+    redirect_.short_entry().at<slot::get_file_time>()(file, time);
+  }
+}
+
+uint16_t Attributes::GetFileInfo(uint16_t handle, FileInformation& info) {
+  dos_.registers.ax = information_by_handle;
+  dos_.registers.bx = handle;
+  dos_.registers.ds = area::record.segment;
+  dos_.registers.dx = area::record.offset;
+  dos_.call_dos();
+  if (dos_.registers.carry()) return dos_.registers.ax;
+  dos_.machine().memory().read_block(area::record, info);
+  return 0;
+}
+
+uint16_t Attributes::FileTimeToDosTime(uint64_t file_time, uint32_t& time) {
+  auto& memory = dos_.machine().memory();
+  memory.write32(area::record, static_cast<uint32_t>(file_time));
+  memory.write32(area::record + 4, static_cast<uint32_t>(file_time >> 32));
+  dos_.registers.ax = file_time_to_dos_time;
+  dos_.registers.set_bl(0);
+  dos_.registers.ds = area::record.segment;
+  dos_.registers.si = area::record.offset;
+  dos_.call_dos();
+  if (dos_.registers.carry()) return dos_.registers.ax;
+  time = (uint32_t{dos_.registers.dx} << 16) | dos_.registers.cx;
+  return 0;
+}
 
 }  // namespace longname

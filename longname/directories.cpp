@@ -1,9 +1,139 @@
+// Long-name directories and drives. Each slot operation asks the long-filename service
+// first; an unsupported answer restores its slot and hands the same call to the runtime.
 #include "longname/directories.h"
+
+#include "longname/dos_services.h"
+#include "longname/redirect.h"
+#include "platform/machine.h"
+#include "platform/transfer_area.h"
+#include "runtime/runtime.h"
 
 namespace longname {
 
-Directories::Directories(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect) : runtime_(runtime), dos_(dos), redirect_(redirect) {}
+using runtime::LString;
+namespace slot = runtime::slot;
+namespace area = platform::transfer_area;
 
-void Directories::add_long_versions(runtime::RoutingTable&) {}
+namespace {
+
+constexpr uint16_t make_directory = 0x7139;
+constexpr uint16_t remove_directory = 0x713A;
+constexpr uint16_t change_directory = 0x713B;
+constexpr uint16_t current_directory = 0x7147;
+constexpr uint16_t error_invalid_drive = 15;
+
+}  // namespace
+
+Directories::Directories(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect)
+    : runtime_(runtime), dos_(dos), redirect_(redirect) {}
+
+void Directories::add_long_versions(runtime::RoutingTable& long_versions) {
+  long_versions.at<slot::make_dir>() = [this](const LString& name) { MakeDir(name); };
+  long_versions.at<slot::remove_dir>() = [this](const LString& name) { RemoveDir(name); };
+  long_versions.at<slot::change_dir>() = [this](const LString& name) { ChangeDir(name); };
+  long_versions.at<slot::get_dir>() = [this](uint8_t drive, LString& result, uint16_t capacity) {
+    GetDir(drive, result, capacity);
+  };
+}
+
+bool Directories::call_with_name(uint16_t function, const LString& name) {
+  // The name goes whole, with no drive handling, trailing-backslash removal or case change.
+  dos_.machine().memory().write_string(area::first_name, name.view());
+  auto& regs = dos_.registers;
+  regs.ax = function;
+  regs.ds = area::first_name.segment;
+  regs.dx = area::first_name.offset;
+  regs.flags = 0;
+  dos_.call_dos();
+  return !regs.carry();
+}
+
+void Directories::make_or_remove(uint16_t function, uint8_t slot_number,
+                                 const runtime::MakeDirEntry& short_version, const LString& name) {
+  runtime_.set_io_result(0);
+  if (call_with_name(function, name)) return;
+  if (dos_.lfn_unsupported()) {
+    redirect_.restore_slot(slot_number);
+    short_version(name);
+    return;
+  }
+  runtime_.set_io_result(dos_.registers.ax);
+}
+
+void Directories::MakeDir(const LString& name) {
+  make_or_remove(make_directory, slot::make_dir, redirect_.short_entry().at<slot::make_dir>(), name);
+}
+
+void Directories::RemoveDir(const LString& name) {
+  make_or_remove(remove_directory, slot::remove_dir,
+                 redirect_.short_entry().at<slot::remove_dir>(), name);
+}
+
+void Directories::ChangeDir(const LString& name) {
+  runtime_.set_io_result(0);
+  if (name.size() >= 2 && name[2] == ':') {
+    if (!SelectDrive(name[1])) runtime_.set_io_result(error_invalid_drive);
+    // A drive alone changes only the current drive; its current directory stays.
+    if (name.size() == 2) return;
+  }
+  // The service runs even after a failed selection, so that its own code, when it fails
+  // too, is the one the caller sees.
+  if (call_with_name(change_directory, name)) return;
+  if (dos_.lfn_unsupported()) {
+    redirect_.restore_slot(slot::change_dir);
+    redirect_.short_entry().at<slot::change_dir>()(name);
+    return;
+  }
+  runtime_.set_io_result(dos_.registers.ax);
+}
+
+void Directories::GetDir(uint8_t drive, LString& result, uint16_t capacity) {
+  runtime_.set_io_result(0);
+  // The service writes the path behind a prefix of drive letter, colon and backslash, so
+  // the area then holds the whole text.
+  auto& memory = dos_.machine().memory();
+  const char letter = drive == 0 ? CurrentDriveLetter() : static_cast<char>('@' + drive);
+  memory.write8(area::answer, static_cast<uint8_t>(letter));
+  memory.write8(area::answer + 1, ':');
+  memory.write8(area::answer + 2, '\\');
+  auto& regs = dos_.registers;
+  regs.ax = current_directory;
+  regs.set_dl(drive);
+  regs.ds = area::answer.segment;
+  regs.si = static_cast<uint16_t>(area::answer.offset + 3);
+  regs.flags = 0;
+  dos_.call_dos();
+  if (dos_.lfn_unsupported()) {
+    redirect_.restore_slot(slot::get_dir);
+    redirect_.short_entry().at<slot::get_dir>()(drive, result, capacity);
+    return;
+  }
+  // On failure the caller's text stays exactly as it was.
+  if (regs.carry()) {
+    runtime_.set_io_result(regs.ax);
+    return;
+  }
+  LString text(memory.read_string(area::answer, LString::capacity));
+  text.truncate(capacity);
+  result = text;
+}
+
+char Directories::CurrentDriveLetter() {
+  platform::Registers regs;
+  regs.set_ah(0x19);
+  dos_.machine().int21(regs);
+  return static_cast<char>('A' + regs.al());
+}
+
+bool Directories::SelectDrive(char letter) {
+  // Clearing bit 5 is the only case folding: a and A both give drive 0.
+  const auto drive = static_cast<uint8_t>((static_cast<uint8_t>(letter) & 0xDF) - 'A');
+  platform::Registers regs;
+  regs.set_ah(0x0E);
+  regs.set_dl(drive);
+  dos_.machine().int21(regs);
+  // A letter that names no drive leaves the current drive as it was.
+  return static_cast<uint8_t>(CurrentDriveLetter() - 'A') == drive;
+}
 
 }  // namespace longname

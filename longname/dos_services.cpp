@@ -1,17 +1,12 @@
 #include "longname/dos_services.h"
 
-#include <cstring>
-
 #include "platform/machine.h"
 #include "platform/transfer_area.h"
+#include "runtime/dos_call.h"
 
 namespace longname {
 
 namespace area = platform::transfer_area;
-
-std::string_view record_name(const std::array<char, runtime::name_size>& name) {
-  return {name.data(), strnlen(name.data(), name.size())};
-}
 
 void DosServices::call_dos() {
   // The flags a caller left in the record are not loaded: the service sees a fresh Flags
@@ -31,7 +26,7 @@ void DosServices::call_dos() {
 }
 
 bool DosServices::call_dos_with_record_name(uint16_t function, runtime::RecordRef record) {
-  machine_.memory().write_string(area::first_name, record_name(record.name));
+  machine_.memory().write_string(area::first_name, runtime::record_name(record.name));
   registers.ax = function;
   registers.ds = area::first_name.segment;
   registers.dx = area::first_name.offset;

@@ -3,7 +3,6 @@
 // the next call.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 #include "platform/registers.h"
 #include "runtime/lstring.h"
@@ -18,9 +17,6 @@ namespace longname {
 using DosRegisters = platform::Registers;
 
 constexpr uint16_t lfn_unsupported_code = 0x7100;
-
-// The characters of a record's name before its zero byte, never beyond the field.
-std::string_view record_name(const std::array<char, runtime::name_size>& name);
 
 class DosServices {
  public:

@@ -1,9 +1,199 @@
 #include "longname/files.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "longname/dos_services.h"
+#include "longname/redirect.h"
+#include "platform/machine.h"
+#include "platform/transfer_area.h"
+#include "runtime/dos_call.h"
+#include "runtime/runtime.h"
+
 namespace longname {
 
-Files::Files(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect) : runtime_(runtime), dos_(dos), redirect_(redirect) {}
+using runtime::FileRecord;
+using runtime::LString;
+namespace slot = runtime::slot;
 
-void Files::add_long_versions(runtime::RoutingTable&) {}
+namespace {
+
+constexpr uint16_t extended_open = 0x716C;
+constexpr uint16_t delete_file = 0x7141;
+constexpr uint16_t rename_file = 0x7156;
+constexpr uint16_t close_handle = 0x3E00;
+
+constexpr uint16_t action_open_existing = 0x01;
+constexpr uint16_t action_create_new = 0x10;
+constexpr uint16_t alias_number_given = 0x0400;
+constexpr uint16_t error_file_exists = 80;
+constexpr uint16_t error_access_denied = 5;
+constexpr uint16_t last_standard_handle = 4;
+
+// The sharing mode the open asks for, by the access it wants: other openers may not
+// do what this one does.
+uint8_t sharing_for_access(uint8_t file_mode) {
+  constexpr uint8_t sharing[4] = {0x20, 0x30, 0x10, 0x00};
+  return static_cast<uint8_t>((file_mode & 0x8F) | sharing[file_mode & 3]);
+}
+
+}  // namespace
+
+Files::Files(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect)
+    : runtime_(runtime), dos_(dos), redirect_(redirect) {}
+
+void Files::add_long_versions(runtime::RoutingTable& long_versions) {
+  long_versions.at<slot::reset_file>() = [this](FileRecord& f, uint16_t n) { ResetFile(f, n); };
+  long_versions.at<slot::rewrite_file>() = [this](FileRecord& f, uint16_t n) { RewriteFile(f, n); };
+  long_versions.at<slot::erase_file>() = [this](runtime::RecordRef f) { EraseFile(f); };
+  long_versions.at<slot::rename_file>() = [this](FileRecord& f, const LString& name) {
+    RenameFile(f, name);
+  };
+  long_versions.at<slot::assign_file>() = [this](FileRecord& f, runtime::BindName name) {
+    AssignFile(f, name);
+  };
+  long_versions.at<slot::close_file>() = [this](FileRecord& f) { CloseFile(f); };
+}
+
+void Files::StoreName(std::array<char, runtime::name_size>& name, runtime::BindName source) {
+  std::array<char, 256> work{};
+  const char* text = source.zero_terminated;
+  size_t count = 0;
+  if (source.is_zero_terminated()) {
+    // A name longer than the field is cut anyway, so the count need not look further.
+    count = strnlen(text, name.size()) + 1;
+  } else {
+    std::copy_n(source.counted->view().data(), source.counted->size(), work.data());
+    text = work.data();
+    count = source.counted->size() + 1;
+  }
+  if (count > name.size()) {
+    name.back() = '\0';
+    count = name.size() - 1;
+    runtime_.set_io_result(runtime::error_name_too_long);
+  }
+  std::copy_n(text, count, name.data());
+}
+
+void Files::AssignFile(FileRecord& file, runtime::BindName name) {
+  file.handle = 0;
+  file.mode = runtime::mode_closed;
+  file.record_size = 0;
+  file.user_data.fill(0);
+  StoreName(file.name, name);
+}
+
+bool Files::LongOpen(OpenFields record, uint16_t size_word, uint16_t action, bool is_text) {
+  runtime_.set_io_result(0);
+  const uint8_t saved_mode = runtime_.file_mode;
+  if (!is_text) runtime_.file_mode = sharing_for_access(saved_mode);
+
+  auto& regs = dos_.registers;
+  regs.bx = runtime_.file_mode;
+  if (alias_hint != 0) regs.bx |= alias_number_given;
+  regs.cx = 0;
+  regs.dx = action;
+  regs.di = alias_hint;
+  const LString name(runtime::record_name(record.name));
+  const bool opened = dos_.call_dos_with_path(extended_open, name);
+
+  const bool taken = !dos_.lfn_unsupported();
+  if (opened) {
+    record.handle = regs.ax;
+    record.mode = is_text ? static_cast<uint16_t>(runtime::mode_input + (runtime_.file_mode & 3))
+                          : runtime::mode_inout;
+    record.size_word = size_word;
+  } else if (taken) {
+    runtime_.set_io_result(regs.ax == error_file_exists ? error_access_denied : regs.ax);
+  }
+  alias_hint = 0;
+  if (!is_text) runtime_.file_mode = saved_mode;
+  return taken;
+}
+
+bool Files::ready_to_open(FileRecord& file) {
+  // As the short-name open does: a record still open is closed first, so its handle is not
+  // lost, and a record in any other state than closed is refused.
+  if (file.mode == runtime::mode_inout) {
+    runtime_.CloseFile(file);
+  } else if (file.mode != runtime::mode_closed) {
+    runtime_.set_io_result(runtime::error_wrong_mode);
+    return false;
+  }
+  return true;
+}
+
+void Files::ResetFile(FileRecord& file, uint16_t record_size) {
+  if (!ready_to_open(file)) return;
+  if (LongOpen(file, record_size, action_open_existing, false)) return;
+  redirect_.restore_slot(slot::reset_file);
+  redirect_.short_entry().at<slot::reset_file>()(file, record_size);
+}
+
+void Files::RewriteFile(FileRecord& file, uint16_t record_size) {
+  if (!ready_to_open(file)) return;
+  // Through the routing table, so the erase is whichever version its slot holds now.
+  runtime_.EraseFile(file);
+  const uint16_t code = runtime_.io_result();
+  if (code != 0 && code != 2 && code != error_access_denied) {
+    runtime_.set_io_result(code);
+    return;
+  }
+  if (LongOpen(file, record_size, action_create_new, false)) return;
+  redirect_.restore_slot(slot::rewrite_file);
+  redirect_.short_entry().at<slot::rewrite_file>()(file, record_size);
+}
+
+void Files::EraseFile(runtime::RecordRef file) {
+  runtime_.set_io_result(0);
+  dos_.registers.si = 0;  // no wildcards, attributes not looked at
+  if (dos_.call_dos_with_record_name(delete_file, file)) return;
+  if (dos_.lfn_unsupported()) {
+    redirect_.restore_slot(slot::erase_file);
+    redirect_.short_entry().at<slot::erase_file>()(file);
+    return;
+  }
+  runtime_.set_io_result(dos_.registers.ax);
+}
+
+void Files::RenameFile(FileRecord& file, const LString& new_name) {
+  namespace area = platform::transfer_area;
+  dos_.machine().memory().write_string(area::second_name, new_name.view());
+  runtime_.set_io_result(0);
+  dos_.registers.es = area::second_name.segment;
+  dos_.registers.di = area::second_name.offset;
+  if (dos_.call_dos_with_record_name(rename_file, file)) {
+    // The record follows its file to the new name, as after the short-name rename.
+    store_renamed(file, new_name);
+    return;
+  }
+  if (dos_.lfn_unsupported()) {
+    redirect_.restore_slot(slot::rename_file);
+    redirect_.short_entry().at<slot::rename_file>()(file, new_name);
+    return;
+  }
+  runtime_.set_io_result(dos_.registers.ax);
+}
+
+void Files::store_renamed(FileRecord& file, const LString& new_name) {
+  const size_t length = std::min(new_name.size(), file.name.size() - 1);
+  std::copy_n(new_name.view().data(), length, file.name.data());
+  file.name[length] = '\0';
+}
+
+void Files::CloseFile(FileRecord& file) {
+  if (file.mode != runtime::mode_inout) {
+    runtime_.set_io_result(runtime::error_not_open);
+    return;
+  }
+  // The standard handles belong to the program's whole run and are never closed.
+  if (file.handle > last_standard_handle) {
+    dos_.registers.ax = close_handle;
+    dos_.registers.bx = file.handle;
+    dos_.call_dos();
+    if (dos_.registers.carry()) runtime_.set_io_result(dos_.registers.ax);
+  }
+  file.mode = runtime::mode_closed;
+}
 
 }  // namespace longname

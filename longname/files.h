@@ -53,6 +53,10 @@ class Files {
   uint8_t alias_hint = 0;
 
  private:
+  // Closes a record that is still open; false, with 102, for a record in another state.
+  bool ready_to_open(runtime::FileRecord& file);
+  void store_renamed(runtime::FileRecord& file, const runtime::LString& new_name);
+
   runtime::Runtime& runtime_;
   DosServices& dos_;
   Redirect& redirect_;

@@ -1,8 +1,179 @@
+// Long and short forms of a path. The long form is the service's answer; without the
+// service the short form is built from the root outwards, each over-long component looked
+// up by its alias pattern inside the directory resolved before it.
 #include "longname/path_conversion.h"
+
+#include "longname/dos_services.h"
+#include "longname/path_strings.h"
+#include "longname/redirect.h"
+#include "platform/machine.h"
+#include "platform/transfer_area.h"
+#include "runtime/runtime.h"
 
 namespace longname {
 
+using runtime::LString;
+namespace area = platform::transfer_area;
+
+namespace {
+
+constexpr uint16_t long_path_name = 0x7160;
+constexpr uint16_t long_form = 0x0002;  // CL = 2 long form, CH = 0
+constexpr uint16_t try_long_path_service = 0x40;
+constexpr uint16_t try_long_current_dir = 0x80;
+constexpr uint16_t error_file_not_found = 2;
+constexpr uint16_t error_path_not_found = 3;
+constexpr uint16_t error_invalid_drive = 15;
+constexpr uint16_t error_no_more_files = 18;
+constexpr uint8_t longest_short_name = 8;
+
+bool is_separator(char c) { return c == '\\' || c == ':'; }
+
+// The text from position first to position last (1-based, inclusive); empty when last < first.
+LString part(const LString& text, size_t first, size_t last) {
+  if (last < first) return {};
+  return LString(text.view().substr(first - 1, last - first + 1));
+}
+
+}  // namespace
+
+void SplitLongPath(const LString& path, LString& dir, LString& name, LString& ext) {
+  dir = {};
+  name = {};
+  ext = {};
+  size_t length = path.size();
+  for (size_t i = path.size(); i >= 1; --i) {
+    // Only the last dot starts the extension; dots further left belong to the name.
+    if (path[i] == '.' && ext.empty()) {
+      ext = part(path, i, length);
+      length = i - 1;
+    } else if (is_separator(path[i])) {
+      name = part(path, i + 1, length);
+      dir = part(path, 1, i);
+      return;
+    }
+  }
+  name = part(path, 1, length);
+}
+
+LString SqueezeBlanks(const LString& text, uint8_t largest_length) {
+  LString squeezed;
+  for (size_t i = 1; i <= text.size() && squeezed.size() < largest_length; ++i) {
+    if (text[i] != ' ') squeezed += text[i];
+  }
+  return squeezed;
+}
+
+LString NextPathComponent(const LString& path, uint16_t& position) {
+  const uint16_t start = position;
+  while (position <= path.size() && path[position] != '\\') ++position;
+  const LString component = part(path, start, position - 1u);
+  ++position;
+  return component;
+}
+
+void ShortAliasPattern(LString& text) {
+  text[7] = '~';
+  text[8] = '?';
+  text.truncate(longest_short_name);
+}
+
 PathConversion::PathConversion(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect)
     : runtime_(runtime), dos_(dos), redirect_(redirect) {}
+
+LString PathConversion::LongPathName(const LString& path) {
+  runtime_.dos_error = 0;
+  if ((redirect_.lfn_conversions & try_long_path_service) == 0) return ShortPathName(path);
+  auto& regs = dos_.registers;
+  regs.cx = long_form;
+  regs.es = area::answer.segment;
+  regs.di = area::answer.offset;
+  if (dos_.call_dos_with_path(long_path_name, path)) {
+    runtime_.dos_error = 0;
+    return LString(dos_.machine().memory().read_string(area::answer, LString::capacity));
+  }
+  if (dos_.lfn_unsupported()) {
+    redirect_.lfn_conversions &= ~try_long_path_service;
+    return ShortPathName(path);
+  }
+  runtime_.dos_error = regs.ax;
+  return path;
+}
+
+LString PathConversion::ShortPathName(const LString& path) {
+  LString dir, name, ext;
+  SplitLongPath(path, dir, name, ext);
+  ext = SqueezeBlanks(ext, 4);
+  name = SqueezeBlanks(name, longest_short_name + 1);
+  if (name.size() > longest_short_name) ShortAliasPattern(name);
+
+  if (!make_absolute(dir)) return {};
+  if (!resolve_components(dir)) return {};
+
+  const LString found = runtime_.FindFirstName(dir + name.view() + ext.view());
+  if (runtime_.dos_error != 0) {
+    // An empty search answers "no more files"; for a single path that means no such file.
+    if (runtime_.dos_error == error_no_more_files) runtime_.dos_error = error_file_not_found;
+    return {};
+  }
+  return upper_case(dir + found.view());
+}
+
+bool PathConversion::make_absolute(LString& dir) {
+  const size_t colon = dir.view().find(':');
+  if (colon == std::string_view::npos) {
+    LString current = CurrentDirectoryPath();
+    // A rooted directory takes only the drive letter and colon of the current one.
+    if (!dir.empty() && dir[1] == '\\') current.truncate(2);
+    dir = current + dir.view();
+    return true;
+  }
+  const size_t backslash = dir.view().find('\\');
+  if (backslash != std::string_view::npos && backslash < 3) return true;
+
+  // A drive letter and colon with a relative path: the current directory of that drive
+  // goes in front. On success GetDir gives at least the three characters of a root, so
+  // an empty text means it failed and the drive has no directory to resolve against.
+  LString current;
+  runtime_.GetDir(static_cast<uint8_t>(upper_case(dir)[1] - '@'), current);
+  if (current.empty()) {
+    const uint16_t code = runtime_.pending_io_result();
+    runtime_.dos_error = code != 0 ? code : error_invalid_drive;
+    return false;
+  }
+  dir = with_trailing_backslash(current) + dir.view().substr(2);
+  return true;
+}
+
+bool PathConversion::resolve_components(LString& dir) {
+  LString resolved;
+  uint16_t position = 1;
+  while (position <= dir.size()) {
+    LString item = SqueezeBlanks(NextPathComponent(dir, position), LString::capacity);
+    if (item.size() > longest_short_name) {
+      ShortAliasPattern(item);
+      item = runtime_.FindFirstName(resolved + item.view());
+      if (runtime_.dos_error != 0) {
+        runtime_.dos_error = error_path_not_found;
+        return false;
+      }
+    }
+    resolved += item.view();
+    resolved += '\\';
+  }
+  dir = resolved;
+  return true;
+}
+
+LString PathConversion::CurrentDirectoryPath() {
+  if ((redirect_.lfn_conversions & try_long_current_dir) != 0) {
+    LString current;
+    runtime_.GetDir(0, current, LString::capacity);
+    // The record's AX tells whether the long-name GetDir met an unsupported service.
+    if (dos_.registers.ax != lfn_unsupported_code) return with_trailing_backslash(current);
+    redirect_.lfn_conversions &= ~try_long_current_dir;
+  }
+  return runtime_.ExpandEmptyPath();
+}
 
 }  // namespace longname

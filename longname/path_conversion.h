@@ -32,6 +32,13 @@ class PathConversion {
   runtime::LString CurrentDirectoryPath();
 
  private:
+  // Puts the current directory (of the current drive, or of the drive the directory names)
+  // in front of a relative directory; false, with dos_error set, when there is none.
+  bool make_absolute(runtime::LString& dir);
+  // Replaces each over-long component of an absolute directory by the short name of its
+  // first alias match; false, with dos_error 3, when a component has none.
+  bool resolve_components(runtime::LString& dir);
+
   runtime::Runtime& runtime_;
   DosServices& dos_;
   Redirect& redirect_;

@@ -26,6 +26,12 @@ class PathSearch {
   bool ScanDirList(char* working_area, uint8_t room, const char* name, const char* dir_list);
 
  private:
+  struct Answer {
+    bool found = false;        // an existing file, neither a directory nor a volume label
+    bool unsupported = false;  // the query is not there: the short-name search takes over
+  };
+  Answer query_attributes(const char* candidate, uint8_t room);
+
   runtime::Runtime& runtime_;
   Redirect& redirect_;
 };

@@ -1,12 +1,57 @@
 #include "longname/redirect.h"
 
+#include "platform/machine.h"
+#include "runtime/runtime.h"
+
 namespace longname {
+
+namespace {
+// The first Windows whose DOS box offers the long-filename services.
+constexpr int16_t first_long_name_windows = 0x0395;
+}  // namespace
 
 Redirect::Redirect(runtime::Runtime& runtime, platform::Machine& machine)
     : runtime_(runtime), machine_(machine) {}
 
-void Redirect::save_short_entries() {}
-bool Redirect::windows_has_long_names() { return false; }
-void Redirect::install_all() {}
+void Redirect::save_short_entries() {
+  short_entry_ = runtime_.routes();
+  for (uint8_t n = 0; n < runtime::slot::count; ++n) {
+    saved_entry_.copy_slot_from(runtime_.routes(), n);
+  }
+  // A slot whose part has no long-name version yet installs its short-name one.
+  long_versions_ = short_entry_;
+}
+
+bool Redirect::windows_has_long_names() {
+  platform::Registers regs;
+  regs.ax = 0x160A;
+  machine_.int2f(regs);
+  // The version is compared as a signed word, so 8000h and above count as below 0395h.
+  return regs.ax == 0 && static_cast<int16_t>(regs.bx) >= first_long_name_windows;
+}
+
+void Redirect::install_all() {
+  lfn_conversions = 0x00FF;
+  for (uint8_t n = 0; n < runtime::slot::count; ++n) install_slot(n);
+}
+
+void Redirect::install_slot(uint8_t slot_number) {
+  if (slot_number < runtime::slot::count) {
+    runtime_.routes().copy_slot_from(long_versions_, slot_number);
+    runs_long_[slot_number] = true;
+    return;
+  }
+  if (slot_number == runtime::slot::count) return;
+  runtime_.WriteLineText(runtime_.output(), "Uuups.");
+  platform::Registers regs;
+  regs.ax = 0x4C00;
+  machine_.int21(regs);
+}
+
+void Redirect::restore_slot(uint8_t slot_number) {
+  if (slot_number >= runtime::slot::count) return;
+  runtime_.routes().copy_slot_from(saved_entry_, slot_number);
+  runs_long_[slot_number] = false;
+}
 
 }  // namespace longname

@@ -34,7 +34,9 @@ class Redirect {
   void install_all();
   void install_slot(uint8_t slot_number);
   void restore_slot(uint8_t slot_number);
-  bool runs_long_version(uint8_t slot_number) const { return runs_long_[slot_number]; }
+  bool runs_long_version(uint8_t slot_number) const {
+    return slot_number < runtime::slot::count && runs_long_[slot_number];
+  }
 
   // Which path conversions still try the long-filename service (bits 6 and 7 are used).
   uint16_t lfn_conversions = 0;

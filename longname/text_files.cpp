@@ -1,9 +1,210 @@
+// The layer's text driver. The runtime's text statements own the buffer bookkeeping; these
+// functions only open the file by its long name and move whole buffers to and from DOS.
 #include "longname/text_files.h"
+
+#include <algorithm>
+#include <span>
+
+#include "longname/dos_services.h"
+#include "longname/files.h"
+#include "longname/redirect.h"
+#include "platform/machine.h"
+#include "platform/transfer_area.h"
+#include "runtime/runtime.h"
 
 namespace longname {
 
-TextFiles::TextFiles(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect, Files& files) : runtime_(runtime), dos_(dos), redirect_(redirect), files_(files) {}
+namespace {
 
-void TextFiles::add_long_versions(runtime::RoutingTable&) {}
+constexpr uint16_t action_open_existing = 0x01;
+constexpr uint16_t action_create_new = 0x10;
+
+// file_mode bits that an open keeps: bits 2 and 3 and no-inherit.
+constexpr uint8_t kept_file_mode_bits = 0x8C;
+constexpr uint8_t read_deny_write = 0x20;
+constexpr uint8_t write_deny_read = 0x31;
+
+constexpr uint16_t last_standard_handle = 4;
+
+}  // namespace
+
+TextFiles::TextFiles(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect, Files& files)
+    : runtime_(runtime), dos_(dos), redirect_(redirect), files_(files) {}
+
+void TextFiles::add_long_versions(runtime::RoutingTable& long_versions) {
+  long_versions.at<runtime::slot::assign_text_file>() =
+      [this](runtime::TextRecord& file, runtime::BindName name) { AssignTextFile(file, name); };
+}
+
+void TextFiles::AssignTextFile(runtime::TextRecord& file, runtime::BindName name) {
+  file.handle = 0;
+  file.mode = runtime::mode_closed;
+  file.buffer_size = runtime::TextRecord::default_buffer_size;
+  file.private_data = 0;
+  file.buffer_pos = 0;
+  file.buffer_end = 0;
+  file.buffer_ptr = file.buffer.data();
+  file.open_func = driver(&TextFiles::TextOpen);
+  file.in_out_func = nullptr;
+  file.flush_func = nullptr;
+  file.close_func = driver(&TextFiles::TextClose);
+  file.user_data.fill(0);
+  files_.StoreName(file.name, name);
+}
+
+runtime::TextDriver TextFiles::driver(uint16_t (TextFiles::*function)(runtime::TextRecord&)) {
+  return [this, function](runtime::TextRecord& file) { return (this->*function)(file); };
+}
+
+uint16_t TextFiles::TextOpen(runtime::TextRecord& file) {
+  const uint8_t saved_file_mode = runtime_.file_mode;
+  const uint16_t code = file.name[0] == '\0' ? open_standard(file) : open_named(file);
+  runtime_.file_mode = saved_file_mode;
+  return code;
+}
+
+// An unnamed record is the standard input or output; output goes out after every statement,
+// as a console expects.
+uint16_t TextFiles::open_standard(runtime::TextRecord& file) {
+  if (file.mode == runtime::mode_input) {
+    file.in_out_func = driver(&TextFiles::TextRead);
+    return 0;
+  }
+  file.in_out_func = driver(&TextFiles::TextDeviceWrite);
+  file.flush_func = file.in_out_func;
+  return OpenStandardOutput(file);
+}
+
+// The statement tells by the mode it set: input is a reset, output a rewrite, and the
+// open mode of a typed file an append.
+uint16_t TextFiles::open_named(runtime::TextRecord& file) {
+  const bool reset = file.mode == runtime::mode_input;
+  const bool rewrite = file.mode == runtime::mode_output;
+  const bool append = !reset && !rewrite;
+  if (rewrite) {
+    const uint16_t erase_code = erase_before_rewrite(file);
+    if (erase_code != 0) return erase_code;
+  }
+  runtime_.file_mode = static_cast<uint8_t>((runtime_.file_mode & kept_file_mode_bits) |
+                                            (reset ? read_deny_write : write_deny_read));
+  file.in_out_func = driver(reset ? &TextFiles::TextRead : &TextFiles::TextWrite);
+  const uint16_t action = rewrite ? action_create_new : action_open_existing;
+  if (!files_.LongOpen(file, file.buffer_size, action, true)) {
+    redirect_.restore_slot(runtime::slot::assign_text_file);
+    runtime_.set_io_result(ShortTextOpen(file));
+  }
+  if (append && runtime_.pending_io_result() == 0) seek_to_end(file);
+  return runtime_.pending_io_result();
+}
+
+// A rewrite creates a new file, so the old one goes first. Not found and access denied
+// let the create go on: the create then reports a file that could not be deleted.
+uint16_t TextFiles::erase_before_rewrite(runtime::TextRecord& file) {
+  runtime_.EraseFile(file);
+  const uint16_t code = runtime_.io_result();
+  if (code == 0 || code == 2 || code == 5) return 0;
+  runtime_.set_io_result(code);
+  return code;
+}
+
+void TextFiles::seek_to_end(runtime::TextRecord& file) {
+  auto& regs = dos_.registers;
+  regs.ax = 0x4202;
+  regs.bx = file.handle;
+  regs.cx = 0;
+  regs.dx = 0;
+  dos_.call_dos();
+  file.mode = runtime::mode_output;
+  if (!regs.carry()) return;
+  const uint16_t code = regs.ax;
+  // The failed open puts the record back to closed, so its handle must not stay open.
+  TextClose(file);
+  runtime_.set_io_result(code);
+}
+
+uint16_t TextFiles::ShortTextOpen(runtime::TextRecord& file) {
+  runtime_.file_mode &= 3;
+  const bool create = file.mode == runtime::mode_output;
+  if (create) dos_.registers.cx = 0;  // attributes of the new file: none
+  const uint16_t function = create ? 0x3C00 : 0x3D00;
+  if (!dos_.call_dos_with_record_name(function + runtime_.file_mode, file)) return dos_.registers.ax;
+  file.handle = dos_.registers.ax;
+  return 0;
+}
+
+uint16_t TextFiles::OpenStandardOutput(runtime::TextRecord& file) {
+  file.handle = 1;
+  file.mode = runtime::mode_output;
+  auto& regs = dos_.registers;
+  regs.ax = 0x4400;
+  regs.bx = 1;
+  dos_.call_dos();
+  return regs.carry() ? regs.ax : 0;
+}
+
+uint16_t TextFiles::TextRead(runtime::TextRecord& file) {
+  // The transfer area is the most one call can fill; a read may always give fewer bytes.
+  const uint16_t count = std::min(file.buffer_size, platform::transfer_area::data_size);
+  auto& regs = dos_.registers;
+  regs.ax = 0x3F00;
+  regs.bx = file.handle;
+  regs.cx = count;
+  regs.ds = platform::transfer_area::data.segment;
+  regs.dx = platform::transfer_area::data.offset;
+  dos_.call_dos();
+  file.buffer_pos = 0;
+  if (regs.carry()) {
+    file.buffer_end = 0;
+    return regs.ax;
+  }
+  file.buffer_end = std::min(regs.ax, count);
+  dos_.machine().memory().read_block(platform::transfer_area::data,
+                                     std::span(file.buffer_ptr, file.buffer_end));
+  return 0;
+}
+
+uint16_t TextFiles::TextWrite(runtime::TextRecord& file) {
+  const uint16_t count = file.buffer_pos;
+  const BufferWrite written = write_buffer(file);
+  if (written.code != 0) return written.code;
+  return written.count < count ? runtime::error_short_write : 0;
+}
+
+// A device takes what it takes: a short count is no error.
+uint16_t TextFiles::TextDeviceWrite(runtime::TextRecord& file) { return write_buffer(file).code; }
+
+// Empties the buffer to the file, through the transfer area in as many calls as it needs;
+// it stops at the first error or short count.
+TextFiles::BufferWrite TextFiles::write_buffer(runtime::TextRecord& file) {
+  const uint16_t count = file.buffer_pos;
+  file.buffer_pos = 0;
+  auto& regs = dos_.registers;
+  BufferWrite written;
+  do {
+    const uint16_t part =
+        std::min<uint16_t>(count - written.count, platform::transfer_area::data_size);
+    dos_.machine().memory().write_block(platform::transfer_area::data,
+                                        std::span(file.buffer_ptr + written.count, part));
+    regs.ax = 0x4000;
+    regs.bx = file.handle;
+    regs.cx = part;
+    regs.ds = platform::transfer_area::data.segment;
+    regs.dx = platform::transfer_area::data.offset;
+    dos_.call_dos();
+    if (regs.carry()) return {regs.ax, written.count};
+    written.count = static_cast<uint16_t>(written.count + std::min(regs.ax, part));
+    if (regs.ax < part) break;
+  } while (written.count < count);
+  return written;
+}
+
+uint16_t TextFiles::TextClose(runtime::TextRecord& file) {
+  if (file.handle <= last_standard_handle) return 0;
+  auto& regs = dos_.registers;
+  regs.ax = 0x3E00;
+  regs.bx = file.handle;
+  dos_.call_dos();
+  return regs.carry() ? regs.ax : 0;
+}
 
 }  // namespace longname

@@ -24,6 +24,7 @@ class TextFiles {
   void add_long_versions(runtime::RoutingTable& long_versions);
 
   void AssignTextFile(runtime::TextRecord& file, runtime::BindName name);
+  // The driver functions, reached through the record's slots. Each gives 0 or an error code.
   uint16_t TextOpen(runtime::TextRecord& file);
   uint16_t TextRead(runtime::TextRecord& file);
   uint16_t TextWrite(runtime::TextRecord& file);
@@ -33,6 +34,19 @@ class TextFiles {
   uint16_t OpenStandardOutput(runtime::TextRecord& file);
 
  private:
+  struct BufferWrite {
+    uint16_t code = 0;   // DOS error code, 0 when every call succeeded
+    uint16_t count = 0;  // bytes the file took
+  };
+
+  // A driver slot's entry that runs one of the functions above on the record.
+  runtime::TextDriver driver(uint16_t (TextFiles::*function)(runtime::TextRecord&));
+  uint16_t open_standard(runtime::TextRecord& file);
+  uint16_t open_named(runtime::TextRecord& file);
+  uint16_t erase_before_rewrite(runtime::TextRecord& file);
+  void seek_to_end(runtime::TextRecord& file);
+  BufferWrite write_buffer(runtime::TextRecord& file);
+
   runtime::Runtime& runtime_;
   DosServices& dos_;
   Redirect& redirect_;

@@ -1,0 +1,13 @@
+// The host process: its terminal or pipes as the console, its argv and working directory
+// as the machine, and Velko's exit code as the process's.
+#include <memory>
+
+#include "app/program.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+
+int main(int argc, char** argv) {
+  const std::unique_ptr<platform::Console> console = platform::Console::for_host(0, 1);
+  platform::Machine machine(platform::MachineConfig::for_host(argc, argv), *console);
+  return app::run_velko(machine);
+}

@@ -1,0 +1,249 @@
+// The header report end to end: the open and its two error messages, every report line
+// with its colours and value rules, short files, and a table over real PSID files.
+#include "inspector/psid_report.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "inspector/velko_run_fixture.h"
+
+namespace inspector {
+namespace {
+
+using PsidReportRun = VelkoRun;
+
+TEST(HexByte, GivesTwoUpperCaseDigits) {
+  EXPECT_EQ(HexByte(0x00), "00");
+  EXPECT_EQ(HexByte(0x0A), "0A");
+  EXPECT_EQ(HexByte(0x7C), "7C");
+  EXPECT_EQ(HexByte(0xF0), "F0");
+  EXPECT_EQ(HexByte(0xFF), "FF");
+}
+
+TEST_F(PsidReportRun, WritesTheFifteenLinesBelowTheBanner) {
+  write_file("tune.sid", psid_image());
+  run({"tune.sid"}, "\r");
+  const char* report[][2] = {
+      {"", ""},
+      {" SID file name: ", "tune.sid"},
+      {" SID header version: ", "2 (newer)"},
+      {" Data offset: ", "7C (should be 7C for header version 2)"},
+      {" Speed: ", "00000000h"},
+      {" SID file size: ", "128 bytes"},
+      {" Music data size: ", "2 bytes"},
+      {" Load address: ", "0000 (or 1000)"},
+      {" Init address: ", "1000"},
+      {" Play address: ", "1003"},
+      {" Music title: ", "Test title"},
+      {" Music author(s): ", "Test author"},
+      {" Copyright/comments: ", "2026 Test owner"},
+      {" Number of tunes: ", "5"},
+      {" Current default tune: ", "1"},
+  };
+  for (int i = 0; i < 15; ++i) {
+    const std::string label = report[i][0];
+    EXPECT_EQ(row(3 + i), label + report[i][1]) << "row " << 3 + i;
+    if (i > 0) {
+      EXPECT_EQ(report_value(label), report[i][1]);
+    }
+  }
+  // The tune prompt's empty line follows at once.
+  EXPECT_EQ(row(18), "");
+  EXPECT_EQ(row(19), " Number of new default tune to set (type nothing to cancel):");
+}
+
+struct ReportCase {
+  const char* what;
+  Bytes file;
+  std::vector<std::pair<const char*, const char*>> lines;  // label, value
+};
+
+Bytes of_size(Bytes image, size_t size) {
+  image.resize(size, 0xEA);
+  return image;
+}
+
+TEST_F(PsidReportRun, ValuesFollowTheirRules) {
+  const Bytes v2 = psid_image();
+  const Bytes v1 = patched(v2, 5, {0x01, 0x00, 0x76});
+  const ReportCase cases[] = {
+      {"version 1 of 4214 bytes", of_size(v1, 4214),
+       {{" SID header version: ", "1 (older)"},
+        {" Data offset: ", "76 (should be 76 for header version 1)"},
+        {" SID file size: ", "4214 bytes"},
+        {" Music data size: ", "4096 bytes"}}},
+      {"version 2 of 4222 bytes", of_size(v2, 4222),
+       {{" SID file size: ", "4222 bytes"}, {" Music data size: ", "4096 bytes"}}},
+      {"version 0", patched(v2, 5, {0x00}),
+       {{" SID header version: ", "0 (should be 1 or 2!)"},
+        {" Data offset: ", "7C (header version number seems incorrect)"},
+        {" Music data size: ", "2 bytes"}}},
+      {"version 3", patched(v2, 5, {0x03}),
+       {{" SID header version: ", "3 (should be 1 or 2!)"},
+        {" Data offset: ", "7C (header version number seems incorrect)"},
+        {" Music data size: ", "2 bytes"}}},
+      {"only the low byte of the version word counts", patched(v2, 4, {0x01, 0x02}),
+       {{" SID header version: ", "2 (newer)"}}},
+      {"the data offset comment depends on the version alone", patched(v2, 7, {0x20}),
+       {{" Data offset: ", "20 (should be 7C for header version 2)"}}},
+      {"addresses and speed in file order", patched(v2, 8, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
+       {{" Load address: ", "1234 (or 5678)"},
+        {" Init address: ", "5678"},
+        {" Play address: ", "9ABC"}}},
+      {"speed", patched(v2, 18, {0x00, 0x00, 0x00, 0x01}), {{" Speed: ", "00000001h"}}},
+      {"256 tunes", patched(v2, 14, {0x01, 0x00, 0x00, 0xFF}),
+       {{" Number of tunes: ", "0"}, {" Current default tune: ", "255"}}},
+      {"version 1 without data", of_size(v1, 118),
+       {{" SID file size: ", "118 bytes"}, {" Music data size: ", "0 bytes"}}},
+      {"version 2 smaller than its header", of_size(v2, 120), {{" Music data size: ", "-6 bytes"}}},
+      {"padding shows as blanks", patched(v2, 22, patched(Bytes(32, 0xFF), 0, {'A', 0x00, 0xFF, 'B', 0x00})),
+       {{" Music title: ", "A  B"}}},
+  };
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file("tune.sid", c.file);
+    run({"tune.sid"}, "\r");
+    for (const auto& [label, value] : c.lines) EXPECT_EQ(report_value(label), value) << label;
+  }
+}
+
+// Title and author show 30 of their 32 bytes, the copyright text all 32, each written in
+// full in the value colour even where it is padding.
+TEST_F(PsidReportRun, TextFieldsHaveWidths30And30And32) {
+  const std::string full = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+  Bytes image = patched(psid_image(), 22, bytes_of(full + full + full));
+  write_file("full.sid", image);
+  run({"full.sid"}, "\r");
+  EXPECT_EQ(report_value(" Music title: "), full.substr(0, 30));
+  EXPECT_EQ(report_value(" Music author(s): "), full.substr(0, 30));
+  EXPECT_EQ(report_value(" Copyright/comments: "), full);
+
+  write_file("empty.sid", patched(psid_image(), 22, Bytes(96, 0)));
+  run({"empty.sid"}, "\r");
+  struct Field {
+    int row, from, width;
+  };
+  for (const Field& f : {Field{13, 14, 30}, Field{14, 18, 30}, Field{15, 21, 32}}) {
+    expect_colour(f.row, f.from, f.from + f.width, 13);
+    EXPECT_EQ(attribute(f.row, f.from + f.width), on_black(7)) << "row " << f.row;
+  }
+}
+
+TEST_F(PsidReportRun, FileThatIsNoPsidFileIsLeftAlone) {
+  const std::pair<const char*, Bytes> cases[] = {
+      {"3 bytes", bytes_of("PSI")},
+      {"lower case", patched(psid_image(), 0, bytes_of("psid"))},
+      {"last letter", patched(psid_image(), 3, bytes_of("d"))},
+      {"RSID", patched(psid_image(), 0, bytes_of("RSID"))},
+      {"empty", {}},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    write_file("odd.sid", bytes);
+    run({"odd.sid", "1"});
+    EXPECT_EQ(row(3), "");
+    EXPECT_EQ(row(4), " Now hold on! File \"odd.sid\" doesn't seem to be a PSID file!");
+    expect_colour(4, 0, 60, 12);
+    EXPECT_EQ(row(5), "");
+    EXPECT_EQ(read_file("odd.sid"), bytes);
+  }
+}
+
+TEST_F(PsidReportRun, FileThatCannotBeOpenedGivesTheDiskError) {
+  run({"missing.sid", "1"});
+  EXPECT_EQ(row(3), "");
+  EXPECT_EQ(row(4), " Oops, there was a disk error! File \"missing.sid\" may not exist!");
+  expect_colour(4, 0, 64, 12);
+  EXPECT_EQ(row(5), "");
+  EXPECT_TRUE(std::filesystem::is_empty(root()));
+}
+
+TEST_F(PsidReportRun, ReadOnlyFileKeepsOnlyTheArchiveAttributeAlsoWhenCancelled) {
+  write_file("locked.sid", psid_image());
+  set_dos_attributes("locked.sid", 0x07);  // read-only, hidden, system
+  run({"locked.sid"}, "\r");
+  EXPECT_EQ(report_value(" SID file name: "), "locked.sid");
+  EXPECT_EQ(row(20), " No changes? Well, so be it. Bye!");
+  EXPECT_EQ(dos_attributes("locked.sid"), 0x20);
+  EXPECT_EQ(read_file("locked.sid"), psid_image());
+}
+
+// A file that ends inside the header: what lies beyond the end reads as bytes 0, and the
+// sizes tell the truth.
+TEST_F(PsidReportRun, ShortFileShowsBytesBeyondItsEndAsZero) {
+  Bytes image = psid_image();
+  image[19] = 0xAB;
+  image.resize(20);
+  write_file("short.sid", image);
+  run({"short.sid"}, "\r");
+  EXPECT_EQ(report_value(" Speed: "), "00AB0000h");
+  EXPECT_EQ(report_value(" SID file size: "), "20 bytes");
+  EXPECT_EQ(report_value(" Music data size: "), "-106 bytes");
+  EXPECT_EQ(report_value(" Music title: "), "");
+  expect_colour(13, 14, 44, 13);
+  EXPECT_EQ(report_value(" Number of tunes: "), "5");
+
+  write_file("tiny.sid", bytes_of("PSID"));
+  run({"tiny.sid"}, "\r");
+  EXPECT_EQ(report_value(" SID header version: "), "0 (should be 1 or 2!)");
+  EXPECT_EQ(report_value(" Load address: "), "0000 (or 0000)");
+  EXPECT_EQ(report_value(" Number of tunes: "), "0");
+  EXPECT_EQ(report_value(" Current default tune: "), "0");
+}
+
+struct RealFile {
+  const char* name;
+  const char* version;  // empty: not a PSID file
+  const char* speed;
+  const char* tunes;
+  const char* default_tune;
+};
+
+TEST_F(PsidReportRun, RealFilesReportTheirHeaders) {
+  const std::filesystem::path sids = VELKO_SIDS_DIR;
+  if (!std::filesystem::is_directory(sids)) GTEST_SKIP() << "no " << sids;
+  const RealFile files[] = {
+      {"basicram-v1.sid", "1 (older)", nullptr, "1", "1"},
+      {"Monty_on_the_Run.sid", "2 (newer)", nullptr, "3", "1"},
+      {"Robocop_3.sid", "2 (newer)", nullptr, "17", "1"},
+      {"Masters_of_Time.sid", "2 (newer)", nullptr, "1", "0"},
+      {"Qix.sid", "2 (newer)", nullptr, "11", "11"},
+      {"X-Out.sid", "2 (newer)", nullptr, "43", "1"},
+      {"Magicians_Ball.sid", "2 (newer)", "000007FFh", "11", "1"},
+      {"test.sid", "2 (newer)", nullptr, "3", "2"},
+      {"Bojojoing.sid", "2 (newer)", "00000003h", "2", "2"},
+      {"D1_+_81_wave_test.sid", "2 (newer)", "FFFFFFFFh", "1", "1"},
+      {"4_Ever_Young_2SID.sid", "3 (should be 1 or 2!)", "00000007h", "3", "1"},
+      {"Fratres_Arvo_Paert_2SID.sid", "3 (should be 1 or 2!)", nullptr, "2", "1"},
+      {"Hope_3SID.sid", "4 (should be 1 or 2!)", nullptr, "1", "1"},
+      {"Randomly_generated_music_BASIC.sid", "", nullptr, nullptr, nullptr},
+      {"darwin.sid", "", nullptr, nullptr, nullptr},
+      {"monty.sid", "", nullptr, nullptr, nullptr},
+  };
+  for (const RealFile& file : files) {
+    SCOPED_TRACE(file.name);
+    // A copy, as the open sets the file's attributes.
+    std::filesystem::copy_file(sids / file.name, root() / file.name);
+    std::filesystem::permissions(root() / file.name, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    const Bytes original = read_file(file.name);
+    run({file.name}, "\r");
+    if (*file.version == '\0') {
+      EXPECT_EQ(rows(4, 2), std::string(" Now hold on! File \"") + file.name +
+                             "\" doesn't seem to be a PSID file!");
+      continue;
+    }
+    EXPECT_EQ(report_value(" SID header version: "), file.version);
+    if (file.speed) {
+      EXPECT_EQ(report_value(" Speed: "), file.speed);
+    }
+    EXPECT_EQ(report_value(" SID file size: "), std::to_string(original.size()) + " bytes");
+    EXPECT_EQ(report_value(" Number of tunes: "), file.tunes);
+    EXPECT_EQ(report_value(" Current default tune: "), file.default_tune);
+    EXPECT_EQ(read_file(file.name), original);
+  }
+}
+
+}  // namespace
+}  // namespace inspector

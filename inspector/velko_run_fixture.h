@@ -1,0 +1,151 @@
+// Test support: Velko run end to end in process on machines whose C: drive is one fresh
+// temporary directory, with an in-memory screen and scripted keys; and a small PSID header
+// image to make test files from.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "platform/test_machine.h"
+#include "platform/transfer_area.h"
+
+namespace inspector {
+
+using Bytes = std::vector<uint8_t>;
+
+// A version 2 header of 124 bytes and 4 bytes of data, 128 bytes in all; words are stored
+// most significant byte first.
+inline Bytes psid_image() {
+  Bytes image = {
+      'P', 'S', 'I', 'D',  // 0 identifier
+      0x00, 0x02,          // 4 version 2
+      0x00, 0x7C,          // 6 data offset
+      0x00, 0x00,          // 8 load address: in the data's first two bytes
+      0x10, 0x00,          // 10 init address
+      0x10, 0x03,          // 12 play address
+      0x00, 0x05,          // 14 five tunes
+      0x00, 0x01,          // 16 default tune 1
+      0x00, 0x00, 0x00, 0x00,  // 18 speed
+  };
+  const auto text = [&image](std::string_view s) {
+    for (size_t i = 0; i < 32; ++i) image.push_back(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
+  };
+  text("Test title");      // 22
+  text("Test author");     // 54
+  text("2026 Test owner"); // 86
+  image.resize(0x7C, 0);   // 118 flags, start page, page length, reserved
+  image.insert(image.end(), {0x00, 0x10, 0x60, 0x60});  // load address 1000, then code
+  return image;
+}
+
+// The image with bytes replaced from an offset on.
+inline Bytes patched(Bytes image, size_t offset, const Bytes& bytes) {
+  if (image.size() < offset + bytes.size()) image.resize(offset + bytes.size());
+  std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
+  return image;
+}
+
+inline Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// The attribute of a text colour on black.
+constexpr uint8_t on_black(uint8_t colour) {
+  return static_cast<uint8_t>(colour >= 16 ? 0x80 | (colour - 16) : colour);
+}
+
+class VelkoRun : public ::testing::Test {
+ protected:
+  const std::filesystem::path& root() const { return drive_.root(); }
+
+  void write_file(const std::string& name, const Bytes& bytes) {
+    drive_.write_file(name, std::string(bytes.begin(), bytes.end()));
+  }
+  Bytes read_file(const std::string& name) const {
+    const std::string bytes = drive_.read_file(name);
+    return Bytes(bytes.begin(), bytes.end());
+  }
+
+  // Runs Velko on a fresh machine over the same C: drive, with these arguments and keys,
+  // after the faults are armed. Every run must end with exit code 0 in colour 7 on black.
+  void run(const std::vector<std::string>& arguments, const std::string& keys = {},
+           const std::vector<platform::Fault>& faults = {}) {
+    std::unique_ptr<platform::Console> console = platform::Console::in_memory(keys);
+    platform::MachineConfig config = drive_.config();
+    config.arguments = arguments;
+    platform::Machine machine(config, *console);
+    for (const platform::Fault& fault : faults) machine.inject(fault);
+    EXPECT_EQ(app::run_velko(machine), 0);
+    EXPECT_EQ(console->screen().text_colour(), 7);
+    EXPECT_EQ(console->screen().background(), 0);
+    console_ = std::move(console);
+  }
+
+  const platform::Screen& screen() const { return console_->screen(); }
+  // A screen line without its trailing blanks.
+  std::string row(int r) const {
+    std::string text = screen().row_text(r);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  // Lines that a long text wrapped across, joined, without the trailing blanks.
+  std::string rows(int first, int count) const {
+    std::string text;
+    for (int r = first; r < first + count; ++r) text += screen().row_text(r);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  uint8_t attribute(int r, int column) const { return screen().at(r, column).attribute; }
+  // Every cell of the columns [from, to) of a line has this colour.
+  void expect_colour(int r, int from, int to, uint8_t colour) const {
+    for (int c = from; c < to; ++c) {
+      EXPECT_EQ(attribute(r, c), on_black(colour)) << "row " << r << " column " << c;
+    }
+  }
+  // The line that begins with a report label, its label checked white and its value light
+  // magenta; the value without trailing blanks.
+  std::string report_value(std::string_view label) const {
+    for (int r = 0; r < platform::Screen::rows; ++r) {
+      if (screen().row_text(r).rfind(label, 0) != 0) continue;
+      const std::string text = row(r);
+      const int from = static_cast<int>(label.size());
+      expect_colour(r, 0, from, 15);
+      expect_colour(r, from, static_cast<int>(text.size()), 13);
+      return text.size() > label.size() ? text.substr(label.size()) : std::string();
+    }
+    ADD_FAILURE() << "no line " << label;
+    return {};
+  }
+
+  // The attributes of a file as DOS function 4300h gives them, and their change by 4301h,
+  // each on a machine of its own.
+  uint16_t dos_attributes(const std::string& name) { return attribute_call(0x4300, name, 0).cx; }
+  void set_dos_attributes(const std::string& name, uint16_t attributes) {
+    EXPECT_FALSE(attribute_call(0x4301, name, attributes).carry());
+  }
+
+ private:
+  platform::Registers attribute_call(uint16_t function, const std::string& name, uint16_t cx) {
+    std::unique_ptr<platform::Machine> on_drive = drive_.another_machine();
+    on_drive->memory().write_string(platform::transfer_area::first_name, name);
+    platform::Registers regs;
+    regs.ax = function;
+    regs.cx = cx;
+    regs.ds = platform::transfer_area::first_name.segment;
+    regs.dx = platform::transfer_area::first_name.offset;
+    on_drive->int21(regs);
+    return regs;
+  }
+
+  platform::TestMachine drive_;
+  std::unique_ptr<platform::Console> console_;
+};
+
+}  // namespace inspector

@@ -1,0 +1,229 @@
+#include "longname/attributes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "longname/layer_fixture.h"
+#include "platform/transfer_area.h"
+
+namespace longname {
+namespace {
+
+namespace slot = runtime::slot;
+namespace area = platform::transfer_area;
+using runtime::FileRecord;
+
+// 15 June 2023, 14:37:42 local time, as a host time and as the packed DOS stamp.
+std::time_t stamp_time() {
+  std::tm local{};
+  local.tm_year = 2023 - 1900;
+  local.tm_mon = 6 - 1;
+  local.tm_mday = 15;
+  local.tm_hour = 14;
+  local.tm_min = 37;
+  local.tm_sec = 42;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+constexpr uint16_t stamp_date = ((2023 - 1980) << 9) | (6 << 5) | 15;
+constexpr uint16_t stamp_clock = (14 << 11) | (37 << 5) | (42 / 2);
+constexpr uint32_t packed_stamp = (uint32_t{stamp_date} << 16) | stamp_clock;
+
+void set_host_time(const std::filesystem::path& path, std::time_t when) {
+  using namespace std::chrono;
+  std::filesystem::last_write_time(path, file_clock::from_sys(system_clock::from_time_t(when)));
+}
+std::time_t host_time(const std::filesystem::path& path) {
+  using namespace std::chrono;
+  return system_clock::to_time_t(file_clock::to_sys(std::filesystem::last_write_time(path)));
+}
+
+struct AttributesTest : ::testing::Test {
+  AttributesTest() { t.test.write_file("Long Tune Name.sid", "PSID"); }
+  FileRecord opened(const char* name) {
+    FileRecord file = t.record(name);
+    t.runtime.ResetFile(file, 1);
+    EXPECT_EQ(t.runtime.io_result(), 0);
+    t.take_calls();
+    return file;
+  }
+
+  LayerOnMachine t;
+};
+
+TEST_F(AttributesTest, GetPassesTheNameAndGivesCx) {
+  FileRecord file = t.record("Long Tune Name.sid");
+  t.layer.dos.registers.bx = 0xAB77;
+  uint16_t attributes = 0xFFFF;
+  t.runtime.dos_error = 99;
+  t.runtime.GetFileAttr(file, attributes);
+  EXPECT_EQ(attributes, 0x20);
+  EXPECT_EQ(t.runtime.dos_error, 0);
+  const auto calls = t.take_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].before.ax, 0x7143);
+  EXPECT_EQ(calls[0].before.bx, 0xAB00);  // only BL is set
+  EXPECT_EQ(calls[0].before.ds, area::first_name.segment);
+  EXPECT_EQ(calls[0].before.dx, area::first_name.offset);
+  EXPECT_EQ(calls[0].ds_dx, "Long Tune Name.sid");
+
+  FileRecord missing = t.record("Missing Tune.sid");
+  attributes = 0xFFFF;
+  t.runtime.GetFileAttr(missing, attributes);
+  EXPECT_EQ(attributes, 0);
+  EXPECT_EQ(t.runtime.dos_error, 2);
+  EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_file_attr));
+}
+
+TEST_F(AttributesTest, ArchiveOnAReadOnlyFileClearsReadOnly) {
+  t.test.make_read_only("Long Tune Name.sid");
+  FileRecord file = t.record("Long Tune Name.sid");
+  t.runtime.SetFileAttr(file, 0x20);
+  EXPECT_EQ(t.runtime.dos_error, 0);
+  const auto calls = t.take_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].before.ax, 0x7143);
+  EXPECT_EQ(calls[0].before.bl(), 1);
+  EXPECT_EQ(calls[0].before.cx, 0x20);
+  uint16_t attributes = 0;
+  t.runtime.GetFileAttr(file, attributes);
+  EXPECT_EQ(attributes, 0x20);
+  t.runtime.ResetFile(file, 1);  // read and write
+  EXPECT_EQ(t.runtime.io_result(), 0);
+  t.runtime.CloseFile(file);
+
+  FileRecord missing = t.record("No Dir\\x.sid");
+  t.runtime.SetFileAttr(missing, 0x20);
+  EXPECT_EQ(t.runtime.dos_error, 3);
+}
+
+TEST_F(AttributesTest, SetTimeWorksByNameOnAClosedFile) {
+  FileRecord file = t.record("Long Tune Name.sid");
+  t.runtime.SetFileTime(file, packed_stamp);
+  EXPECT_EQ(t.runtime.dos_error, 0);
+  const auto calls = t.take_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].before.ax, 0x7143);
+  EXPECT_EQ(calls[0].before.bl(), 3);
+  EXPECT_EQ(calls[0].before.di, stamp_date);
+  EXPECT_EQ(calls[0].before.cx, stamp_clock);
+  EXPECT_EQ(calls[0].ds_dx, "Long Tune Name.sid");
+  EXPECT_EQ(host_time(t.test.host("Long Tune Name.sid")), stamp_time());
+
+  FileRecord missing = t.record("Missing.sid");
+  t.runtime.SetFileTime(missing, packed_stamp);
+  EXPECT_EQ(t.runtime.dos_error, 2);
+}
+
+TEST_F(AttributesTest, GetTimeOfAnOpenFileIsTheHostsStampPacked) {
+  set_host_time(t.test.host("Long Tune Name.sid"), stamp_time());
+  FileRecord file = opened("Long Tune Name.sid");
+  uint32_t time = 0;
+  t.runtime.dos_error = 99;
+  t.runtime.GetFileTime(file, time);
+  EXPECT_EQ(t.runtime.dos_error, 0);
+  EXPECT_EQ(time, packed_stamp);
+  const auto calls = t.take_calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].before.ax, 0x71A6);
+  EXPECT_EQ(calls[0].before.bx, file.handle);
+  EXPECT_EQ(calls[0].before.ds, area::record.segment);
+  EXPECT_EQ(calls[0].before.dx, area::record.offset);
+  EXPECT_EQ(calls[1].before.ax, 0x71A7);
+  EXPECT_EQ(calls[1].before.bl(), 0);
+  EXPECT_EQ(calls[1].before.ds, area::record.segment);
+  EXPECT_EQ(calls[1].before.si, area::record.offset);
+}
+
+TEST_F(AttributesTest, GetTimeOfAHandleThatIsNotOpenGivesZero) {
+  FileRecord file = t.record("Long Tune Name.sid");
+  file.handle = 99;
+  uint32_t time = 0xFFFFFFFF;
+  t.runtime.GetFileTime(file, time);
+  EXPECT_EQ(t.runtime.dos_error, 6);
+  EXPECT_EQ(time, 0u);
+  EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_file_time));
+}
+
+TEST_F(AttributesTest, GetTimeFallsBackWhenEitherServiceIsUnsupported) {
+  for (const uint16_t unsupported : {0x71A6, 0x71A7}) {
+    SCOPED_TRACE(unsupported);
+    LayerOnMachine fresh;
+    fresh.test.write_file("TUNE.SID", "PSID");
+    set_host_time(fresh.test.host("TUNE.SID"), stamp_time());
+    FileRecord file = fresh.record("TUNE.SID");
+    fresh.runtime.ResetFile(file, 1);
+    fresh.take_calls();
+    fresh.fault(unsupported);
+    uint32_t time = 0;
+    fresh.runtime.GetFileTime(file, time);
+    EXPECT_EQ(fresh.runtime.dos_error, 0);
+    EXPECT_EQ(time, packed_stamp);
+    EXPECT_EQ(fresh.take_functions().back(), 0x5700);
+    EXPECT_FALSE(fresh.layer.redirect.runs_long_version(slot::get_file_time));
+    fresh.runtime.GetFileTime(file, time);
+    EXPECT_EQ(fresh.take_functions(), (std::vector<uint16_t>{0x5700}));
+  }
+}
+
+// D: has no long names; each operation goes short there for good, and so on C: too.
+TEST(AttributesFallBack, EachOperationSwitchesItsOwnSlot) {
+  platform::TestMachineOptions options;
+  options.extra_drives = {{'D', false}};
+  LayerOnMachine t(options);
+  std::ofstream(t.test.drive_root('D') / "TUNE.SID") << "PSID";
+  FileRecord file = t.record("D:\\TUNE.SID");
+
+  uint16_t attributes = 0;
+  t.runtime.GetFileAttr(file, attributes);
+  EXPECT_EQ(attributes, 0x20);
+  t.runtime.SetFileAttr(file, 0x21);
+  t.runtime.GetFileAttr(file, attributes);
+  EXPECT_EQ(attributes, 0x21);
+  t.runtime.SetFileAttr(file, 0x20);
+  EXPECT_EQ(t.runtime.dos_error, 0);
+  EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x7143, 0x4300, 0x7143, 0x4301, 0x4300, 0x4301}));
+
+  // After the fall-back the time is set by handle, so the file must be open.
+  t.runtime.ResetFile(file, 1);
+  t.take_calls();
+  t.runtime.SetFileTime(file, packed_stamp);
+  EXPECT_EQ(t.runtime.dos_error, 0);
+  t.runtime.CloseFile(file);
+  EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x7143, 0x5701, 0x3E00}));
+  EXPECT_EQ(host_time(t.test.drive_root('D') / "TUNE.SID"), stamp_time());
+
+  for (const uint8_t n : {slot::get_file_attr, slot::set_file_attr, slot::set_file_time}) {
+    EXPECT_FALSE(t.layer.redirect.runs_long_version(n));
+  }
+  EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_file_time));
+}
+
+TEST_F(AttributesTest, SuccessClearsAStaleError) {
+  FileRecord file = opened("Long Tune Name.sid");
+  uint16_t attributes = 0;
+  uint32_t time = 0;
+  const std::vector<std::function<void()>> operations = {
+      [&] { t.runtime.GetFileAttr(file, attributes); },
+      [&] { t.runtime.SetFileAttr(file, 0x20); },
+      [&] { t.runtime.GetFileTime(file, time); },
+      [&] { t.runtime.SetFileTime(file, packed_stamp); },
+  };
+  for (size_t i = 0; i < operations.size(); ++i) {
+    t.runtime.dos_error = 2;
+    t.runtime.set_io_result(7);
+    operations[i]();
+    EXPECT_EQ(t.runtime.dos_error, 0) << i;
+    EXPECT_EQ(t.runtime.pending_io_result(), 7) << i;  // never touched
+  }
+}
+
+}  // namespace
+}  // namespace longname

@@ -1,0 +1,69 @@
+// Test support for the long-name layer: a test machine with the runtime and the layer
+// started on it as the program starts them, file records bound to names, and the INT 21h
+// calls that the recorder saw, for tests whose point is the registers of a call.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "longname/long_name_layer.h"
+#include "platform/machine.h"
+#include "platform/test_machine.h"
+#include "runtime/records.h"
+#include "runtime/runtime.h"
+
+namespace longname {
+
+struct LayerOnMachine {
+  explicit LayerOnMachine(platform::TestMachineOptions options = {})
+      : test(std::move(options)), runtime(test.machine()), layer(runtime, test.machine()) {
+    test.machine().start_recording();
+    layer.init_long_name_layer();
+    startup = test.machine().recorded();
+    test.machine().clear_recorded();
+  }
+
+  // A record bound to the name through the routing table, as the program binds one.
+  runtime::FileRecord record(std::string_view name) {
+    runtime::FileRecord file;
+    runtime.AssignFile(file, runtime::LString(name));
+    return file;
+  }
+  void fault(uint16_t ax, platform::FaultKind kind = platform::FaultKind::unsupported,
+             uint16_t code = 5, uint32_t times = 0) {
+    platform::Fault f;
+    f.ax = ax;
+    f.ax_mask = 0xFFFF;
+    f.kind = kind;
+    f.code = code;
+    f.times = times;
+    test.machine().inject(f);
+  }
+
+  // The INT 21h calls recorded since the last call of this, oldest first.
+  std::vector<platform::InterruptRecord> take_calls() {
+    std::vector<platform::InterruptRecord> calls;
+    for (const auto& r : test.machine().recorded()) {
+      if (r.interrupt == 0x21) calls.push_back(r);
+    }
+    test.machine().clear_recorded();
+    return calls;
+  }
+  // The AX of each of those calls, as the program passed it.
+  std::vector<uint16_t> take_functions() {
+    std::vector<uint16_t> functions;
+    for (const auto& r : take_calls()) functions.push_back(r.before.ax);
+    return functions;
+  }
+
+  platform::TestMachine test;
+  runtime::Runtime runtime;
+  LongNameLayer layer;
+  // The interrupts of the layer's start-up.
+  std::vector<platform::InterruptRecord> startup;
+};
+
+}  // namespace longname

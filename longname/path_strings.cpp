@@ -1,0 +1,44 @@
+#include "longname/path_strings.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace longname {
+
+using runtime::LString;
+
+LString from_zero_terminated(const char* text) {
+  return LString(std::string_view(text, strnlen(text, LString::capacity)));
+}
+
+void to_zero_terminated(const LString& text, char* destination) {
+  std::memmove(destination, text.view().data(), text.size());
+  destination[text.size()] = '\0';
+}
+
+char* to_zero_terminated(LString& text) {
+  // The string is its length byte followed by its characters, so the characters move one
+  // byte down over the length byte; the zero lands where the last character was.
+  static_assert(std::is_standard_layout_v<LString> && std::is_trivially_copyable_v<LString>);
+  const size_t length = text.size();
+  char* start = reinterpret_cast<char*>(&text);
+  std::memmove(start, text.view().data(), length);
+  start[length] = '\0';
+  return start;
+}
+
+LString upper_case(const LString& text) {
+  LString result = text;
+  for (size_t i = 1; i <= result.size(); ++i) {
+    if (result[i] >= 'a' && result[i] <= 'z') result[i] = static_cast<char>(result[i] - 'a' + 'A');
+  }
+  return result;
+}
+
+LString with_trailing_backslash(const LString& path) {
+  // A full string has no room for the backslash and is given back as it is.
+  if (!path.empty() && path[path.size()] == '\\') return path;
+  return path + "\\";
+}
+
+}  // namespace longname

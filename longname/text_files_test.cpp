@@ -1,0 +1,347 @@
+// The layer's text driver as the runtime's text statements use it: the opens with their
+// access and sharing, the buffer transfers, the standard handles and the fall-back when the
+// create-or-open service is missing.
+#include "longname/text_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "longname/layer_fixture.h"
+#include "platform/test_machine.h"
+#include "runtime/runtime.h"
+
+namespace longname {
+namespace {
+
+using platform::Fault;
+using platform::FaultKind;
+using platform::InterruptRecord;
+using platform::TestMachineOptions;
+using runtime::TextRecord;
+
+// The layer on a test machine, with the recorded calls of one function picked out.
+struct Program : LayerOnMachine {
+  using LayerOnMachine::LayerOnMachine;
+
+  // The INT 21h calls recorded so far whose AX, under the mask, is the function.
+  std::vector<InterruptRecord> calls(uint16_t function, uint16_t mask = 0xFFFF) {
+    std::vector<InterruptRecord> found;
+    for (const InterruptRecord& r : test.machine().recorded()) {
+      if (r.interrupt == 0x21 && (r.before.ax & mask) == function) found.push_back(r);
+    }
+    return found;
+  }
+  std::vector<InterruptRecord> writes() { return calls(0x4000, 0xFF00); }
+};
+
+TEST(AssignTextFile, PutsTheLayersDriverIntoAFreshRecordAndStoresTheName) {
+  Program p;
+  TextRecord file;
+  file.handle = 9;
+  file.mode = runtime::mode_output;
+  file.buffer_size = 7;
+  file.private_data = 3;
+  file.buffer_pos = 5;
+  file.buffer_end = 6;
+  uint8_t other_buffer[16];
+  file.buffer_ptr = other_buffer;
+  file.in_out_func = [](TextRecord&) { return uint16_t{0}; };
+  file.flush_func = file.in_out_func;
+  file.user_data.fill(0xEE);
+  p.runtime.AssignTextFile(file, runtime::LString("My Notes.txt"));
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  EXPECT_EQ(file.handle, 0);
+  EXPECT_EQ(file.mode, runtime::mode_closed);
+  EXPECT_EQ(file.buffer_size, 128);
+  EXPECT_EQ(file.private_data, 0);
+  EXPECT_EQ(file.buffer_pos, 0);
+  EXPECT_EQ(file.buffer_end, 0);
+  EXPECT_EQ(file.buffer_ptr, file.buffer.data());
+  EXPECT_TRUE(file.open_func);
+  EXPECT_FALSE(file.in_out_func);
+  EXPECT_FALSE(file.flush_func);
+  EXPECT_TRUE(file.close_func);
+  EXPECT_EQ(file.user_data, decltype(file.user_data){});
+  EXPECT_STREQ(file.name.data(), "My Notes.txt");
+
+  p.runtime.AssignTextFile(file, runtime::LString(std::string(80, 'n')));
+  EXPECT_EQ(p.runtime.io_result(), runtime::error_name_too_long);
+  EXPECT_EQ(std::string(file.name.data()), std::string(79, 'n'));
+}
+
+// Reset opens read only and denies writing, rewrite and append open write only and deny
+// reading; the caller's other file_mode bits ride along, and file_mode is put back.
+TEST(TextOpen, OpensWithTheAccessAndSharingOfEachStatementAndPutsFileModeBack) {
+  struct Case {
+    uint8_t file_mode;
+    void (runtime::Runtime::*open)(TextRecord&);
+    uint16_t bx, dx, mode;
+  };
+  const Case cases[] = {
+      {0x02, &runtime::Runtime::ResetText, 0x20, 0x01, runtime::mode_input},
+      {0x02, &runtime::Runtime::RewriteText, 0x31, 0x10, runtime::mode_output},
+      {0x02, &runtime::Runtime::AppendText, 0x31, 0x01, runtime::mode_output},
+      {0x42, &runtime::Runtime::ResetText, 0x20, 0x01, runtime::mode_input},
+      {0x40, &runtime::Runtime::RewriteText, 0x31, 0x10, runtime::mode_output},
+      {0x82, &runtime::Runtime::ResetText, 0xA0, 0x01, runtime::mode_input},
+      {0x80, &runtime::Runtime::AppendText, 0xB1, 0x01, runtime::mode_output},
+  };
+  for (const Case& c : cases) {
+    Program p;
+    p.test.write_file("Long Text File.txt", "old\r\n");
+    p.runtime.file_mode = c.file_mode;
+    TextRecord file;
+    p.runtime.AssignTextFile(file, "Long Text File.txt");
+    (p.runtime.*c.open)(file);
+    const auto opens = p.calls(0x716C);
+    ASSERT_EQ(opens.size(), 1u) << int{c.file_mode};
+    EXPECT_EQ(opens[0].before.bx, c.bx) << int{c.file_mode};
+    EXPECT_EQ(opens[0].before.dx, c.dx) << int{c.file_mode};
+    EXPECT_EQ(opens[0].ds_si, "Long Text File.txt");
+    EXPECT_EQ(p.runtime.io_result(), 0);
+    EXPECT_EQ(file.mode, c.mode);
+    EXPECT_EQ(p.runtime.file_mode, c.file_mode);
+    p.runtime.CloseText(file);
+  }
+}
+
+TEST(TextOpen, FailedOpensLeaveTheRecordClosedAndCreateNothing) {
+  Program p;
+  p.test.write_file("Locked File.txt", "keep");
+  p.test.make_read_only("Locked File.txt");
+  struct Case {
+    const char* name;
+    void (runtime::Runtime::*open)(TextRecord&);
+    uint16_t code;
+    size_t opens;  // calls of the create-or-open service
+  };
+  const Case cases[] = {
+      {"Missing File.txt", &runtime::Runtime::ResetText, 2, 1},
+      {"Missing File.txt", &runtime::Runtime::AppendText, 2, 1},
+      // The erase step may not delete it, so the create meets an existing file.
+      {"Locked File.txt", &runtime::Runtime::RewriteText, 5, 1},
+      // The erase step finds no directory, and no create is tried.
+      {"No Such Dir\\New File.txt", &runtime::Runtime::RewriteText, 3, 0},
+  };
+  for (const Case& c : cases) {
+    TextRecord file;
+    p.runtime.AssignTextFile(file, c.name);
+    p.test.machine().clear_recorded();
+    (p.runtime.*c.open)(file);
+    EXPECT_EQ(p.runtime.io_result(), c.code) << c.name;
+    EXPECT_EQ(file.mode, runtime::mode_closed) << c.name;
+    EXPECT_EQ(p.runtime.file_mode, 2) << c.name;
+    EXPECT_EQ(p.calls(0x716C).size(), c.opens) << c.name;
+  }
+  EXPECT_FALSE(p.test.exists("Missing File.txt"));
+  EXPECT_EQ(p.test.read_file("Locked File.txt"), "keep");
+}
+
+TEST(TextWrite, EmptiesAFullBufferAndTheRestOnClose) {
+  Program p;
+  TextRecord file;
+  p.runtime.AssignTextFile(file, "Three Buffers.txt");
+  p.runtime.RewriteText(file);
+  const std::string text(300, 'x');
+  p.runtime.WriteText(file, text);
+  p.runtime.CloseText(file);
+  std::vector<uint16_t> counts;
+  for (const InterruptRecord& w : p.writes()) counts.push_back(w.before.cx);
+  EXPECT_EQ(counts, (std::vector<uint16_t>{128, 128, 44}));
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  EXPECT_EQ(p.test.read_file("Three Buffers.txt"), text);
+  EXPECT_EQ(p.calls(0x3E00, 0xFF00).size(), 1u);
+}
+
+// A full disk shows as a short count: an error for a file, not for a device.
+TEST(TextWrite, AShortCountIsAnErrorForAFileOnly) {
+  struct Case {
+    const char* name;
+    uint16_t code;
+  };
+  for (const Case& c : {Case{"Full Disk.txt", runtime::error_short_write}, Case{"", 0}}) {
+    Program p;
+    TextRecord file;
+    p.runtime.AssignTextFile(file, c.name);
+    p.runtime.RewriteText(file);
+    Fault short_write;
+    short_write.ax = 0x4000;
+    short_write.kind = FaultKind::short_count;
+    short_write.count = 10;
+    p.test.machine().inject(short_write);
+    p.runtime.WriteText(file, std::string(200, 'y'));
+    EXPECT_EQ(p.runtime.io_result(), c.code) << c.name;
+    p.runtime.CloseText(file);
+  }
+}
+
+TEST(TextOpen, AnUnnamedRecordWritesToStandardOutputAfterEveryStatementAndClosesNothing) {
+  Program p;
+  TextRecord out;
+  p.runtime.AssignTextFile(out, "");
+  p.runtime.RewriteText(out);
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  EXPECT_EQ(out.handle, 1);
+  EXPECT_EQ(out.mode, runtime::mode_output);
+  ASSERT_EQ(p.calls(0x4400).size(), 1u);
+  EXPECT_EQ(p.calls(0x4400)[0].before.bx, 1);
+
+  p.runtime.WriteText(out, "ab");
+  ASSERT_EQ(p.writes().size(), 1u);
+  p.runtime.WriteLineText(out, "cd");
+  const auto writes = p.writes();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].before.bx, 1);
+  EXPECT_EQ(writes[0].before.cx, 2);
+  EXPECT_EQ(writes[1].before.bx, 1);
+  EXPECT_EQ(writes[1].before.cx, 4);
+  p.runtime.CloseText(out);
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  EXPECT_TRUE(p.calls(0x3E00, 0xFF00).empty());
+  EXPECT_EQ(out.mode, runtime::mode_closed);
+  EXPECT_EQ(p.test.console().screen().row_text(0).substr(0, 4), "abcd");
+  EXPECT_EQ(p.test.console().screen().cursor_row(), 1);
+}
+
+TEST(TextOpen, AnUnnamedRecordReadsStandardInput) {
+  TestMachineOptions options;
+  options.keys = "first line\r";
+  Program p(options);
+  TextRecord in;
+  p.runtime.AssignTextFile(in, "");
+  p.runtime.ResetText(in);
+  EXPECT_EQ(p.runtime.ReadLineText(in).str(), "first line");
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  const auto reads = p.calls(0x3F00, 0xFF00);
+  ASSERT_FALSE(reads.empty());
+  EXPECT_EQ(reads[0].before.bx, 0);
+  EXPECT_EQ(reads[0].before.cx, 128);
+  EXPECT_TRUE(p.calls(0x716C).empty());
+}
+
+TEST(TextOpen, AppendGoesOnBehindTheLastByte) {
+  Program p;
+  p.test.write_file("Log File.txt", "one\r\n\x1A");
+  TextRecord file;
+  p.runtime.AssignTextFile(file, "Log File.txt");
+  p.runtime.AppendText(file);
+  p.runtime.WriteLineText(file, "two");
+  p.runtime.CloseText(file);
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  // The content is not looked at: a Ctrl-Z at the end stays in front of the new text.
+  EXPECT_EQ(p.test.read_file("Log File.txt"), "one\r\n\x1Atwo\r\n");
+}
+
+TEST(TextOpen, AFailedSeekOfAppendClosesTheHandleItOpened) {
+  Program p;
+  p.test.write_file("Log File.txt", "one\r\n");
+  TextRecord file;
+  p.runtime.AssignTextFile(file, "Log File.txt");
+  p.fault(0x4202, FaultKind::fail, 6, 1);
+  p.runtime.AppendText(file);
+  EXPECT_EQ(p.runtime.io_result(), 6);
+  EXPECT_EQ(file.mode, runtime::mode_closed);
+  const auto closes = p.calls(0x3E00, 0xFF00);
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_EQ(closes[0].before.bx, file.handle);
+  EXPECT_FALSE(closes[0].after.carry());
+}
+
+// The first named open that meets a missing service opens its file the short-name way and
+// switches slot 8 back: that record keeps the layer's driver, the next one bound gets the
+// runtime's own.
+TEST(TextOpen, WithoutTheServiceOpensTheShortWayAndLaterRecordsGetTheRuntimesDriver) {
+  Program p;
+  p.fault(0x716C);
+  TextRecord first;
+  p.runtime.AssignTextFile(first, "NOTES.TXT");
+  p.runtime.RewriteText(first);
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  EXPECT_EQ(first.mode, runtime::mode_output);
+  EXPECT_EQ(p.runtime.file_mode, 2);
+  EXPECT_FALSE(p.layer.redirect.runs_long_version(runtime::slot::assign_text_file));
+  p.runtime.WriteLineText(first, "one");
+  p.runtime.CloseText(first);
+  p.runtime.AppendText(first);
+  p.runtime.WriteLineText(first, "two");
+  p.runtime.CloseText(first);
+  p.runtime.ResetText(first);
+  EXPECT_EQ(p.runtime.ReadLineText(first).str(), "one");
+  EXPECT_EQ(p.runtime.ReadLineText(first).str(), "two");
+  EXPECT_TRUE(p.runtime.EofText(first));
+  p.runtime.CloseText(first);
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  // The record kept the layer's open, which asked the service each time, and then opened
+  // with the access that the statement prepared.
+  EXPECT_EQ(p.calls(0x716C).size(), 3u);
+  ASSERT_EQ(p.calls(0x3C00, 0xFF00).size(), 1u);
+  EXPECT_EQ(p.calls(0x3C00, 0xFF00)[0].before.ax, 0x3C01);
+  EXPECT_EQ(p.calls(0x3D01).size(), 1u);
+  EXPECT_EQ(p.calls(0x4202).size(), 1u);
+  EXPECT_EQ(p.calls(0x3D00).size(), 1u);
+
+  p.test.machine().clear_recorded();
+  TextRecord second;
+  p.runtime.AssignTextFile(second, "OTHER.TXT");
+  p.runtime.RewriteText(second);
+  p.runtime.WriteLineText(second, "three");
+  p.runtime.CloseText(second);
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  EXPECT_TRUE(p.calls(0x716C).empty());
+  EXPECT_TRUE(p.calls(0x7141).empty());
+  EXPECT_EQ(p.test.read_file("OTHER.TXT"), "three\r\n");
+}
+
+// A program that writes a text file, reads it back line by line, appends to it and reads it
+// again: under Windows with a long name that holds blanks, under plain DOS with a short one.
+TEST(TextFiles, WriteReadAppendAndReadAgain) {
+  struct Case {
+    const char* machine;
+    TestMachineOptions options;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Windows", TestMachineOptions{}, "Tune Notes For The Long Winter.txt"},
+      {"plain DOS", TestMachineOptions::plain_dos(), "NOTES.TXT"},
+  };
+  for (const Case& c : cases) {
+    Program p(c.options);
+    EXPECT_EQ(p.layer.redirect.runs_long_version(runtime::slot::assign_text_file),
+              c.options.long_names);
+    runtime::Runtime& rt = p.runtime;
+    TextRecord file;
+    rt.AssignTextFile(file, c.name);
+    rt.RewriteText(file);
+    rt.WriteLineText(file, "first line");
+    rt.WriteText(file, "second ");
+    rt.WriteLineText(file, std::string(150, 's'));
+    rt.CloseText(file);
+    ASSERT_EQ(rt.io_result(), 0) << c.machine;
+
+    const auto read_all = [&] {
+      std::vector<std::string> lines;
+      rt.ResetText(file);
+      while (!rt.EofText(file)) lines.push_back(rt.ReadLineText(file).str());
+      rt.CloseText(file);
+      return lines;
+    };
+    const std::vector<std::string> written = {"first line", "second " + std::string(150, 's')};
+    EXPECT_EQ(read_all(), written) << c.machine;
+
+    rt.AppendText(file);
+    rt.WriteLineText(file, "appended");
+    rt.CloseText(file);
+    std::vector<std::string> appended = written;
+    appended.push_back("appended");
+    EXPECT_EQ(read_all(), appended) << c.machine;
+    EXPECT_EQ(rt.io_result(), 0) << c.machine;
+    EXPECT_EQ(p.test.read_file(c.name),
+              "first line\r\nsecond " + std::string(150, 's') + "\r\nappended\r\n")
+        << c.machine;
+  }
+}
+
+}  // namespace
+}  // namespace longname
