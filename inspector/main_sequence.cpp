@@ -1,13 +1,10 @@
 // Velko's run from the console set-up to the hand-over to the report, and its one exit.
 #include "inspector/main_sequence.h"
 
-#include <cstdlib>
 #include <string_view>
 
 #include "inspector/psid_report.h"
 #include "inspector/tune_change.h"
-#include "platform/machine.h"
-#include "platform/registers.h"
 #include "runtime/runtime.h"
 
 namespace inspector {
@@ -84,11 +81,7 @@ void AskFileName(Session& session) {
 
 void EndProgram(Session& session) {
   session.console.text_colour(colour::normal);
-  platform::Registers regs;
-  regs.ax = 0x4C00;
-  session.runtime.machine().int21(regs);
-  // Function 4Ch does not come back; a machine that let it would run on past the exit.
-  std::abort();
+  session.runtime.Halt(0);
 }
 
 void MainSequence(Session& session) {

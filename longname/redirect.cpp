@@ -43,9 +43,7 @@ void Redirect::install_slot(uint8_t slot_number) {
   }
   if (slot_number == runtime::slot::count) return;
   runtime_.WriteLineText(runtime_.output(), "Uuups.");
-  platform::Registers regs;
-  regs.ax = 0x4C00;
-  machine_.int21(regs);
+  runtime_.Halt(0);
 }
 
 void Redirect::restore_slot(uint8_t slot_number) {

@@ -2,6 +2,9 @@
 // runtime's own version, and the standard text files open on handles 0 and 1.
 #include "runtime/runtime.h"
 
+#include <cstdlib>
+
+#include "platform/machine.h"
 #include "runtime/short_versions.h"
 
 namespace runtime {
@@ -22,6 +25,15 @@ void Runtime::install_short_versions() {
   install_short_arguments(*this, routes_);
   install_short_attributes(*this, routes_);
   install_short_path_search(*this, routes_);
+}
+
+void Runtime::Halt(uint8_t exit_code) {
+  platform::Registers regs;
+  regs.ax = static_cast<uint16_t>(0x4C00 | exit_code);
+  machine_.int21(regs);
+  // Function 4Ch unwinds to the machine's run call; a machine that let it return would
+  // run the program on past its end.
+  std::abort();
 }
 
 }  // namespace runtime

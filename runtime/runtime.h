@@ -103,6 +103,9 @@ class Runtime {
   // The short-name directory search (1Ah, 4Eh with CX = 3Fh): the short name of the
   // first entry matching the pattern (its first 79 characters), dos_error 0 or DOS's code.
   LString FindFirstName(const LString& pattern);
+  // Ends the program with the exit code (DOS function 4Ch); it does not come back.
+  [[noreturn]] void Halt(uint8_t exit_code);
+
   // The empty path expanded: current drive letter, colon, backslash, the current
   // directory and a backslash unless it is the root, upper-cased.
   LString ExpandEmptyPath();
