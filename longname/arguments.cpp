@@ -3,28 +3,16 @@
 // goes on from that state, dropping every quote character.
 #include "longname/arguments.h"
 
-#include <algorithm>
-
 #include "longname/path_conversion.h"
 #include "longname/redirect.h"
 #include "platform/machine.h"
+#include "runtime/program_prefix.h"
 #include "runtime/runtime.h"
 
 namespace longname {
 
 using runtime::LString;
 namespace slot = runtime::slot;
-
-namespace {
-
-constexpr platform::FarPtr environment_segment_at{platform::psp_segment, 0x2C};
-// The prefix has room for a length byte and 127 characters behind offset 80h.
-constexpr uint8_t longest_tail = 127;
-// DOS keeps an environment block within 32 KiB; one without its closing empty string is
-// not read past that.
-constexpr uint16_t environment_limit = 0x8000;
-
-}  // namespace
 
 Arguments::Arguments(runtime::Runtime& runtime, Redirect& redirect, PathConversion& paths)
     : runtime_(runtime), redirect_(redirect), paths_(paths) {
@@ -37,13 +25,7 @@ void Arguments::add_long_versions(runtime::RoutingTable& long_versions) {
 }
 
 LString Arguments::command_tail() const {
-  const auto& memory = runtime_.machine().memory();
-  const uint8_t length = std::min(memory.read8(redirect_.command_line), longest_tail);
-  LString tail;
-  for (uint8_t i = 1; i <= length; ++i) {
-    tail += static_cast<char>(memory.read8(redirect_.command_line + i));
-  }
-  return tail;
+  return LString(runtime::command_tail(runtime_.machine().memory(), redirect_.command_line));
 }
 
 bool Arguments::is_quote(char c) const { return quote_chars.test(static_cast<uint8_t>(c)); }
@@ -113,15 +95,7 @@ LString Arguments::ArgString(int16_t n) {
 }
 
 LString Arguments::read_program_path() {
-  // The block's strings end with an empty one; a 16-bit word, then the path, follow it.
-  const auto& memory = runtime_.machine().memory();
-  platform::FarPtr at{memory.read16(environment_segment_at), 0};
-  while (at.offset < environment_limit && memory.read8(at) != 0) {
-    while (at.offset < environment_limit && memory.read8(at) != 0) ++at.offset;
-    ++at.offset;
-  }
-  if (at.offset >= environment_limit) return {};
-  return LString(memory.read_string(at + 3, LString::capacity));
+  return runtime::program_path(runtime_.machine().memory());
 }
 
 char Arguments::innermost_quote() const { return open_quotes[open_quotes.size()]; }

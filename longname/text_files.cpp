@@ -145,13 +145,8 @@ uint16_t TextFiles::OpenStandardOutput(runtime::TextRecord& file) {
 uint16_t TextFiles::TextRead(runtime::TextRecord& file) {
   // The transfer area is the most one call can fill; a read may always give fewer bytes.
   const uint16_t count = std::min(file.buffer_size, platform::transfer_area::data_size);
-  auto& regs = dos_.registers;
-  regs.ax = 0x3F00;
-  regs.bx = file.handle;
-  regs.cx = count;
-  regs.ds = platform::transfer_area::data.segment;
-  regs.dx = platform::transfer_area::data.offset;
-  dos_.call_dos();
+  transfer(0x3F00, file, count);
+  const auto& regs = dos_.registers;
   file.buffer_pos = 0;
   if (regs.carry()) {
     file.buffer_end = 0;
@@ -178,24 +173,29 @@ uint16_t TextFiles::TextDeviceWrite(runtime::TextRecord& file) { return write_bu
 TextFiles::BufferWrite TextFiles::write_buffer(runtime::TextRecord& file) {
   const uint16_t count = file.buffer_pos;
   file.buffer_pos = 0;
-  auto& regs = dos_.registers;
+  const auto& regs = dos_.registers;
   BufferWrite written;
   do {
     const uint16_t part =
         std::min<uint16_t>(count - written.count, platform::transfer_area::data_size);
     dos_.machine().memory().write_block(platform::transfer_area::data,
                                         std::span(file.buffer_ptr + written.count, part));
-    regs.ax = 0x4000;
-    regs.bx = file.handle;
-    regs.cx = part;
-    regs.ds = platform::transfer_area::data.segment;
-    regs.dx = platform::transfer_area::data.offset;
-    dos_.call_dos();
+    transfer(0x4000, file, part);
     if (regs.carry()) return {regs.ax, written.count};
     written.count = static_cast<uint16_t>(written.count + std::min(regs.ax, part));
     if (regs.ax < part) break;
   } while (written.count < count);
   return written;
+}
+
+void TextFiles::transfer(uint16_t function, const runtime::TextRecord& file, uint16_t count) {
+  auto& regs = dos_.registers;
+  regs.ax = function;
+  regs.bx = file.handle;
+  regs.cx = count;
+  regs.ds = platform::transfer_area::data.segment;
+  regs.dx = platform::transfer_area::data.offset;
+  dos_.call_dos();
 }
 
 uint16_t TextFiles::TextClose(runtime::TextRecord& file) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/utf8_decoder.h"
+
 namespace platform::cp437 {
 namespace {
 
@@ -72,50 +74,26 @@ constexpr std::array<Entry, picture_count> reverse_index = [] {
   return index;
 }();
 
-// The next character of a UTF-8 text, advancing `at`; nullopt for a malformed sequence
-// (a stray or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF),
-// in which case `at` has moved past the first byte only.
-std::optional<char32_t> decode(std::string_view text, size_t& at) {
-  const auto lead = static_cast<uint8_t>(text[at++]);
-  if (lead < 0x80) return lead;
-  size_t extra = 0;
-  char32_t c = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, c = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, c = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, c = lead & 0x07, smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - at < extra) return std::nullopt;
-  for (size_t i = 0; i < extra; ++i) {
-    const auto next = static_cast<uint8_t>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  at += extra;
-  return c;
-}
-
 // A UTF-8 text as CP437: a character without a CP437 form, and every byte of a malformed
 // sequence, becomes the replacement, or fails the whole text when there is none.
 std::optional<std::string> convert(std::string_view text, std::optional<char> replacement) {
   std::string out;
-  for (size_t at = 0; at < text.size();) {
-    const auto c = decode(text, at);
-    const auto code = c ? from_unicode(*c) : std::nullopt;
-    if (code) {
+  auto replace = [&out, replacement](size_t count) {
+    if (replacement) out.append(count, *replacement);
+    return replacement.has_value();
+  };
+  Utf8Decoder decoder;
+  for (const char byte : text) {
+    const Utf8Decoder::Step step = decoder.push(static_cast<uint8_t>(byte));
+    if (step.malformed > 0 && !replace(step.malformed)) return std::nullopt;
+    if (!step.character) continue;
+    if (const auto code = from_unicode(*step.character)) {
       out.push_back(static_cast<char>(*code));
-    } else if (replacement) {
-      out.push_back(*replacement);
-    } else {
+    } else if (!replace(1)) {
       return std::nullopt;
     }
   }
+  if (decoder.open() > 0 && !replace(decoder.open())) return std::nullopt;
   return out;
 }
 

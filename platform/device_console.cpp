@@ -7,11 +7,6 @@
 namespace platform {
 
 namespace {
-constexpr uint8_t bell = 7;
-constexpr uint8_t backspace = 8;
-constexpr uint8_t line_feed = 10;
-constexpr uint8_t carriage_return = 13;
-
 // Used for input that comes a line at a time: nothing shows until the line is complete.
 class NoEcho : public LineEcho {
  public:
@@ -37,12 +32,12 @@ void DeviceConsole::write(std::string_view cp437_text) {
 
 void DeviceConsole::put(uint8_t code) {
   switch (code) {
-    case backspace:
+    case control_code::backspace:
       if (screen_.cursor_column() == 0) return;  // the model does not move
       [[fallthrough]];
-    case bell:
-    case line_feed:
-    case carriage_return:
+    case control_code::bell:
+    case control_code::line_feed:
+    case control_code::carriage_return:
       screen_.put(code);
       device_->control(code);
       return;
@@ -56,8 +51,8 @@ void DeviceConsole::put(uint8_t code) {
 }
 
 void DeviceConsole::end_line() {
-  screen_.put(carriage_return);
-  screen_.put(line_feed);
+  screen_.put(control_code::carriage_return);
+  screen_.put(control_code::line_feed);
   device_->new_line();
 }
 

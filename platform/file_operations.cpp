@@ -37,6 +37,22 @@ uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const Op
   return 0;
 }
 
+struct Entry {
+  std::filesystem::path path;
+  host::FileStatus status;
+};
+
+// The host path and status of the entry that an operation acts on itself: 2 when it is
+// missing (also when it left the host after its path was resolved), 5 for a drive's root,
+// which is no entry of a directory.
+uint16_t find_entry(DosKernel& kernel, const Location& at, Entry& entry) {
+  if (!at.exists) return 2;
+  if (at.is_root()) return 5;
+  entry.path = kernel.paths().host_path(at);
+  if (const uint16_t error = host::status(entry.path, entry.status)) return error;
+  return entry.status.kind == host::Kind::missing ? 2 : 0;
+}
+
 }  // namespace
 
 uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request,
@@ -68,14 +84,10 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
 }
 
 uint16_t remove_file(DosKernel& kernel, const Location& at) {
-  if (!at.exists) return 2;
-  if (at.is_root()) return 5;
-  const std::filesystem::path path = kernel.paths().host_path(at);
-  host::FileStatus status;
-  if (const uint16_t error = host::status(path, status)) return error;
-  if (status.kind == host::Kind::missing) return 2;
-  if (status.kind != host::Kind::regular || status.read_only) return 5;
-  if (const uint16_t error = host::remove_file(path)) return error;
+  Entry entry;
+  if (const uint16_t error = find_entry(kernel, at, entry)) return error;
+  if (entry.status.kind != host::Kind::regular || entry.status.read_only) return 5;
+  if (const uint16_t error = host::remove_file(entry.path)) return error;
   kernel.paths().names().remove(kernel.paths().host_directory(at), at.host_name);
   return 0;
 }
@@ -132,27 +144,21 @@ uint16_t rename(DosKernel& kernel, const Location& from, const Location& to, Nam
 }
 
 uint16_t get_attributes(DosKernel& kernel, const Location& at, uint16_t& attributes) {
-  if (!at.exists) return 2;
-  if (at.is_root()) {
+  // A drive's root has no entry of its own, and reads as a directory.
+  if (at.exists && at.is_root()) {
     attributes = attr::directory;
     return 0;
   }
-  const std::filesystem::path path = kernel.paths().host_path(at);
-  host::FileStatus status;
-  if (const uint16_t error = host::status(path, status)) return error;
-  if (status.kind == host::Kind::missing) return 2;
-  attributes = attr::of(path, status);
+  Entry entry;
+  if (const uint16_t error = find_entry(kernel, at, entry)) return error;
+  attributes = attr::of(entry.path, entry.status);
   return 0;
 }
 
 uint16_t set_attributes(DosKernel& kernel, const Location& at, uint16_t attributes) {
-  if (!at.exists) return 2;
-  if (at.is_root()) return 5;
-  const std::filesystem::path path = kernel.paths().host_path(at);
-  host::FileStatus status;
-  if (const uint16_t error = host::status(path, status)) return error;
-  if (status.kind == host::Kind::missing) return 2;
-  return attr::set(path, status, attributes);
+  Entry entry;
+  if (const uint16_t error = find_entry(kernel, at, entry)) return error;
+  return attr::set(entry.path, entry.status, attributes);
 }
 
 }  // namespace platform::file_operations

@@ -7,10 +7,6 @@
 namespace platform {
 
 namespace {
-constexpr uint8_t bell = 7;
-constexpr uint8_t backspace = 8;
-constexpr uint8_t line_feed_code = 10;
-constexpr uint8_t carriage_return = 13;
 constexpr uint8_t blink_bit = 0x80;
 }  // namespace
 
@@ -34,16 +30,16 @@ void Screen::clear() {
 
 bool Screen::put(uint8_t code) {
   switch (code) {
-    case bell:
+    case control_code::bell:
       return true;
-    case backspace:
+    case control_code::backspace:
       // The teletype output stops at the left edge; it never goes back a line.
       cursor_column_ = std::max(cursor_column_ - 1, 0);
       return false;
-    case line_feed_code:
+    case control_code::line_feed:
       line_feed();
       return false;
-    case carriage_return:
+    case control_code::carriage_return:
       cursor_column_ = 0;
       return false;
     default:

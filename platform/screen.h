@@ -7,6 +7,14 @@
 
 namespace platform {
 
+// The codes that act on the screen instead of showing their glyph.
+namespace control_code {
+constexpr uint8_t bell = 7;
+constexpr uint8_t backspace = 8;
+constexpr uint8_t line_feed = 10;
+constexpr uint8_t carriage_return = 13;
+}  // namespace control_code
+
 struct Cell {
   uint8_t character = ' ';  // code page 437
   uint8_t attribute = 0x07; // background << 4 | text colour, bit 7 blink

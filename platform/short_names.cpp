@@ -107,7 +107,8 @@ std::optional<std::string> as_short_name(std::string_view name) {
 }
 
 std::string alias(std::string_view long_name, uint32_t n) {
-  const std::string tail = "~" + std::to_string(n);
+  std::string tail = "~";
+  tail += std::to_string(n);
   const size_t room = tail.size() < name_width ? name_width - tail.size() : 0;
   const Parts basis = alias_basis(long_name);
   return joined(alias_part(basis.name, room) + tail, alias_part(basis.extension, extension_width));

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/utf8_decoder.h"
+
 namespace platform {
 
 class Utf8Keys {
@@ -13,12 +15,7 @@ class Utf8Keys {
   std::optional<uint8_t> push(uint8_t byte);
 
  private:
-  std::optional<uint8_t> start(uint8_t byte);
-  std::optional<uint8_t> finish() const;
-
-  char32_t value_ = 0;
-  char32_t smallest_ = 0;  // below this the sequence was an overlong form
-  int missing_ = 0;        // continuation bytes still expected
+  Utf8Decoder decoder_;
 };
 
 }  // namespace platform

@@ -1,0 +1,38 @@
+#include "runtime/program_prefix.h"
+
+#include <algorithm>
+
+#include "platform/machine.h"
+
+namespace runtime {
+
+namespace {
+
+constexpr platform::FarPtr environment_segment_at{platform::psp_segment, 0x2C};
+// The prefix has room for a length byte and 127 characters behind offset 80h.
+constexpr uint8_t longest_tail = 127;
+// A block without its closing empty string is not read past this.
+constexpr uint16_t environment_limit = 0x8000;
+
+}  // namespace
+
+std::string command_tail(const platform::RealMemory& memory, platform::FarPtr at) {
+  const uint8_t length = std::min(memory.read8(at), longest_tail);
+  std::string tail(length, '\0');
+  for (uint8_t i = 0; i < length; ++i) {
+    tail[i] = static_cast<char>(memory.read8(at + static_cast<uint16_t>(1 + i)));
+  }
+  return tail;
+}
+
+LString program_path(const platform::RealMemory& memory) {
+  platform::FarPtr at{memory.read16(environment_segment_at), 0};
+  while (at.offset < environment_limit && memory.read8(at) != 0) {
+    while (at.offset < environment_limit && memory.read8(at) != 0) ++at.offset;
+    ++at.offset;
+  }
+  if (at.offset >= environment_limit) return {};
+  return LString(memory.read_string(at + 3, LString::capacity));
+}
+
+}  // namespace runtime
