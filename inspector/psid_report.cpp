@@ -17,13 +17,40 @@ constexpr std::string_view psid_identifier = "PSID";
 constexpr int32_t version_1_header_size = 118;
 constexpr int32_t later_header_size = 126;
 
-// Positions the file at the offset and reads the field's bytes. The reads are not checked
-// one by one: whatever lies beyond the end of a short file is left as bytes 0.
+[[noreturn]] void file_error(Session& session, std::string_view before, std::string_view after) {
+  runtime::ConsoleAccess& console = session.console;
+  console.text_colour(colour::alert);
+  console.end_line();
+  console.write(before);
+  console.write_char('"');
+  console.write(session.sid_filename);
+  console.write_char('"');
+  console.write(after);
+  console.end_line();
+  EndProgram(session);
+}
+
+[[noreturn]] void disk_error(Session& session) {
+  file_error(session, " Oops, there was a disk error! File ", " may not exist!");
+}
+
+// Every seek, read and size is checked at once, so that no value is shown that DOS failed
+// to give. A short read is no failure: it is the end of the file, and the bytes beyond it
+// stay 0.
+void end_on_disk_error(Session& session) {
+  const uint16_t code = session.runtime.io_result();
+  if (code != 0 && code != runtime::error_short_read) disk_error(session);
+}
+
+// Positions the file at the offset and reads the field's bytes; gives how many were read.
 uint16_t read_bytes(Session& session, uint32_t offset, std::span<uint8_t> field) {
   std::fill(field.begin(), field.end(), uint8_t{0});
   session.runtime.Seek(session.psid_file, offset);
+  end_on_disk_error(session);
   const uint16_t count = static_cast<uint16_t>(field.size());
-  return std::min(session.runtime.BlockRead(session.psid_file, field, count), count);
+  const uint16_t read = std::min(session.runtime.BlockRead(session.psid_file, field, count), count);
+  end_on_disk_error(session);
+  return read;
 }
 
 uint16_t read_byte(Session& session, uint32_t offset) {
@@ -47,19 +74,6 @@ PsidHeader read_header(Session& session) {
   read_bytes(session, 54, header.music_author);
   read_bytes(session, 86, header.copyright_comments);
   return header;
-}
-
-[[noreturn]] void file_error(Session& session, std::string_view before, std::string_view after) {
-  runtime::ConsoleAccess& console = session.console;
-  console.text_colour(colour::alert);
-  console.end_line();
-  console.write(before);
-  console.write_char('"');
-  console.write(session.sid_filename);
-  console.write_char('"');
-  console.write(after);
-  console.end_line();
-  EndProgram(session);
 }
 
 bool is_psid(Session& session) {
@@ -139,16 +153,17 @@ void OpenPsidFile(Session& session) {
   // A read-only file can then be opened for writing; a failure here is left to the open.
   runtime.SetFileAttr(session.psid_file, archive_attribute);
   runtime.ResetFile(session.psid_file, 1);
-  if (runtime.io_result() != 0) {
-    file_error(session, " Oops, there was a disk error! File ", " may not exist!");
-  }
+  if (runtime.io_result() != 0) disk_error(session);
   if (!is_psid(session)) {
     file_error(session, " Now hold on! File ", " doesn't seem to be a PSID file!");
   }
 }
 
 ReportedTunes ShowHeaderReport(Session& session) {
+  // The size and every field are read before the first line, so that a disk error ends
+  // the run without a report.
   const int32_t file_size = session.runtime.FileSize(session.psid_file);
+  end_on_disk_error(session);
   const PsidHeader header = read_header(session);
   write_report(session.console, session.sid_filename, header, file_size);
   session.console.text_colour(colour::prompt);

@@ -1,6 +1,7 @@
 // Opening the PSID file, checking its identifier and the coloured report of its header.
 // Every field is fetched from its own offset with a seek and a block read, never the whole
-// file; a field that lies beyond the end of a short file reads as bytes 0.
+// file; a field that lies beyond the end of a short file reads as bytes 0, and a seek, read
+// or size that fails ends the program with the disk-error message.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -39,7 +40,8 @@ std::string HexByte(uint8_t value);
 // Binds, clears every attribute but archive and opens sid_filename with record size 1;
 // ends the program when it cannot be opened or does not begin with "PSID".
 void OpenPsidFile(Session& session);
-// Reads the header of the open file and writes the report; leaves the colour yellow.
+// Reads the size and the header of the open file, then writes the report; leaves the
+// colour yellow.
 ReportedTunes ShowHeaderReport(Session& session);
 
 }  // namespace inspector

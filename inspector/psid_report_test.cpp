@@ -1,10 +1,13 @@
-// The header report end to end: the open and its two error messages, every report line
-// with its colours and value rules, short files, and a table over real PSID files.
+// The header report end to end: the open and its two error messages, disk errors after the
+// open, every report line with its colours and value rules, short files, and a table over
+// real PSID files.
 #include "inspector/psid_report.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "inspector/velko_run_fixture.h"
 
@@ -157,6 +160,45 @@ TEST_F(PsidReportRun, FileThatCannotBeOpenedGivesTheDiskError) {
   expect_colour(4, 0, 64, 12);
   EXPECT_EQ(row(5), "");
   EXPECT_TRUE(std::filesystem::is_empty(root()));
+}
+
+// A seek, read or size that DOS fails after the open ends the run with the disk error
+// before any report line, so that no value is shown that was not read: not a failed read
+// taken for a file that is no PSID file, a size of 0, or the tune count read from the
+// wrong offset, which would reject a valid tune.
+TEST_F(PsidReportRun, DiskErrorAfterTheOpenEndsTheRunBeforeTheReport) {
+  const auto failing = [](uint16_t ax) {
+    platform::Fault fault;
+    fault.ax = ax;
+    fault.ax_mask = 0xFFFF;
+    fault.code = 0x1E;  // read fault
+    return fault;
+  };
+  write_file("tune.sid", psid_image());
+  run({"tune.sid", "2"});
+  std::optional<uint32_t> tune_count_seek;
+  for (uint32_t i = 0; i < dos_calls().size(); ++i) {
+    if (dos_calls()[i].ax == 0x4200 && dos_calls()[i].dx == 15) tune_count_seek = i;
+  }
+  ASSERT_TRUE(tune_count_seek.has_value());
+  platform::Fault seek = failing(0x4200);
+  seek.call_index = tune_count_seek;
+
+  const std::pair<const char*, platform::Fault> cases[] = {
+      {"the identifier's read", failing(0x3F00)},
+      {"the size", failing(0x4202)},
+      {"the seek to the tune count", seek},
+  };
+  for (const auto& [what, fault] : cases) {
+    SCOPED_TRACE(what);
+    write_file("tune.sid", psid_image());
+    run({"tune.sid", "2"}, "", {fault});
+    EXPECT_EQ(row(3), "");
+    EXPECT_EQ(row(4), " Oops, there was a disk error! File \"tune.sid\" may not exist!");
+    expect_colour(4, 0, 61, 12);
+    EXPECT_EQ(row(5), "");
+    EXPECT_EQ(read_file("tune.sid"), psid_image());
+  }
 }
 
 TEST_F(PsidReportRun, ReadOnlyFileKeepsOnlyTheArchiveAttributeAlsoWhenCancelled) {

@@ -114,8 +114,6 @@ void RejectTune(Session& session) {
 }
 
 void WriteDefaultTune(Session& session, uint8_t value) {
-  // The report's reads past the end of a short file may have left a code pending.
-  session.runtime.io_result();
   const bool written = write_byte(session, value);
   const bool closed = close_file(session);
   if (!written || !closed) tune_not_written(session);

@@ -118,8 +118,7 @@ TEST_F(TuneChangeRun, FailedWriteOrCloseIsReported) {
   };
   const Failure failures[] = {
       {"write fails", fault(0x4000, platform::FaultKind::fail, 5), true},
-      // A write of no bytes is DOS's truncation at the position, so the file is not compared.
-      {"write moves nothing", fault(0x4000, platform::FaultKind::short_count, 0), false},
+      {"write moves nothing", fault(0x4000, platform::FaultKind::short_count, 0), true},
       {"close fails", fault(0x3E00, platform::FaultKind::fail, 6), false},
   };
   for (const Failure& failure : failures) {

@@ -74,7 +74,8 @@ class VelkoRun : public ::testing::Test {
   }
 
   // Runs Velko on a fresh machine over the same C: drive, with these arguments and keys,
-  // after the faults are armed. Every run must end with exit code 0 in colour 7 on black.
+  // after the faults are armed, and records its INT 21h calls. Every run must end with exit
+  // code 0 in colour 7 on black.
   void run(const std::vector<std::string>& arguments, const std::string& keys = {},
            const std::vector<platform::Fault>& faults = {}) {
     std::unique_ptr<platform::Console> console = platform::Console::in_memory(keys);
@@ -82,11 +83,20 @@ class VelkoRun : public ::testing::Test {
     config.arguments = arguments;
     platform::Machine machine(config, *console);
     for (const platform::Fault& fault : faults) machine.inject(fault);
+    machine.start_recording();
     EXPECT_EQ(app::run_velko(machine), 0);
     EXPECT_EQ(console->screen().text_colour(), 7);
     EXPECT_EQ(console->screen().background(), 0);
     console_ = std::move(console);
+    dos_calls_.clear();
+    for (const platform::InterruptRecord& call : machine.recorded()) {
+      if (call.interrupt == 0x21) dos_calls_.push_back(call.before);
+    }
   }
+
+  // The registers of the last run's INT 21h calls as they were made, in order, so that a
+  // fault can be aimed at one of them by its number.
+  const std::vector<platform::Registers>& dos_calls() const { return dos_calls_; }
 
   const platform::Screen& screen() const { return console_->screen(); }
   // A screen line without its trailing blanks.
@@ -146,6 +156,7 @@ class VelkoRun : public ::testing::Test {
 
   platform::TestMachine drive_;
   std::unique_ptr<platform::Console> console_;
+  std::vector<platform::Registers> dos_calls_;
 };
 
 }  // namespace inspector

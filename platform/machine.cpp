@@ -67,7 +67,14 @@ void Machine::dos_call(Registers& regs) {
       return;
     case FaultKind::short_count: {
       const uint16_t asked = regs.cx;
-      if (moves_bytes(regs) && fault->count < asked) regs.cx = fault->count;
+      if (!moves_bytes(regs) || fault->count >= asked) return kernel_->int21(regs);
+      // A count of 0 must not reach the kernel: a write of no bytes is DOS's truncation.
+      if (fault->count == 0) {
+        regs.ax = 0;
+        regs.set_carry(false);
+        return;
+      }
+      regs.cx = fault->count;
       kernel_->int21(regs);
       regs.cx = asked;
       return;

@@ -159,5 +159,29 @@ TEST(Machine, FaultsHitTheChosenCallsOnly) {
   EXPECT_EQ(t.call(0x1900).ax, 2);
 }
 
+// A count of 0 means that the call moved no byte. Passed on as CX = 0, a write would be
+// DOS's truncation at the file pointer, so a fault meant to lose a write would cut the file.
+TEST(Machine, ShortCountOfNothingMovesNoByteAndLeavesTheFileAlone) {
+  for (const uint16_t function : {0x3F00, 0x4000}) {
+    SCOPED_TRACE(function);
+    TestMachine t;
+    t.write_file("DATA.BIN", "0123456789");
+    const uint16_t handle = t.call(0x3D02, "DATA.BIN").ax;
+    EXPECT_EQ(t.call(0x4200, Regs().bx(handle).dx(4)).ax, 4);
+    t.memory().write_string(transfer_area::data, "abcd");
+    Fault nothing = fault(function, FaultKind::short_count);
+    nothing.count = 0;
+    t.machine().inject(nothing);
+    const Registers after = t.call(function, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+    EXPECT_FALSE(after.carry());
+    EXPECT_EQ(after.ax, 0);
+    EXPECT_EQ(after.cx, 4);
+    EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "abcd") << "nothing was read";
+    EXPECT_EQ(t.call(0x4201, Regs().bx(handle)).ax, 4) << "the file pointer stayed";
+    EXPECT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
+    EXPECT_EQ(t.read_file("DATA.BIN"), "0123456789");
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,311 @@
+// Every DOS call of Velko's main paths made to fail, or to come back short, one at a time.
+// A clean recorded run lists the calls, so a call the program starts to make is swept
+// without a change here. Each faulted run must end with exit code 0, say only what really
+// happened to the file, and leave it as it was or changed in the default-tune byte alone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/program.h"
+#include "inspector/velko_run_fixture.h"
+#include "platform/machine.h"
+#include "platform/test_machine.h"
+
+namespace app {
+namespace {
+
+using platform::Fault;
+using platform::FaultKind;
+using platform::InterruptRecord;
+
+enum class Dos { long_names, plain };
+
+// One of the four ways a user runs Velko on the file.
+struct Scenario {
+  const char* title;
+  bool name_as_argument;  // false: the name is typed at the file-name prompt
+  const char* tune_argument;
+  const char* typed_tune;  // the answer at the tune prompt, when there is one
+  int tune;                // the tune asked for; 0 when the user cancels
+};
+
+constexpr Scenario scenarios[] = {
+    {"ReportOnly", true, "", "\r", 0},
+    {"ReportAndChange", true, "2", "", 2},
+    {"TypedName", false, "", "3\r", 3},
+    {"TypedTune", true, "", "4\r", 4},
+};
+
+constexpr const char* host_name = "My Tune.sid";
+
+// The name the user gives: the long name where Windows offers long names, else its alias.
+std::string dos_name(Dos dos) { return dos == Dos::long_names ? host_name : "MYTUNE~1.SID"; }
+
+struct SweepCase {
+  std::string name;
+  Dos dos = Dos::long_names;
+  int scenario = 0;
+  std::optional<Fault> fault;  // none: the clean run
+};
+
+void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
+
+struct Outcome {
+  int exit_code = -1;
+  int final_colour = -1;
+  std::vector<InterruptRecord> dos_calls;  // INT 21h only, in order
+  std::vector<std::string> rows;
+  std::string file;
+};
+
+// The test header with a value in every field that a failed read would show as zeros.
+std::string original_file() {
+  const inspector::Bytes image = inspector::patched(
+      inspector::patched(inspector::psid_image(), 8, {0x10, 0x00}), 18, {0x00, 0x00, 0x00, 0x01});
+  return std::string(image.begin(), image.end());
+}
+
+Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional<Fault>& fault) {
+  platform::TestMachineOptions options =
+      dos == Dos::plain ? platform::TestMachineOptions::plain_dos() : platform::TestMachineOptions{};
+  const std::string name = dos_name(dos);
+  if (scenario.name_as_argument) {
+    options.arguments.push_back(name);
+    if (*scenario.tune_argument != '\0') options.arguments.push_back(scenario.tune_argument);
+  } else {
+    options.keys = name + "\r";
+  }
+  options.keys += scenario.typed_tune;
+  platform::TestMachine test(options);
+  test.write_file(host_name, original_file());
+  if (fault) test.machine().inject(*fault);
+  test.machine().start_recording();
+  Outcome outcome;
+  outcome.exit_code = run_velko(test.machine());
+  outcome.final_colour = test.console().screen().text_colour();
+  for (const InterruptRecord& call : test.machine().recorded()) {
+    if (call.interrupt == 0x21) outcome.dos_calls.push_back(call);
+  }
+  for (int r = 0; r < platform::Screen::rows; ++r) outcome.rows.push_back(test.console().screen().row_text(r));
+  outcome.file = test.read_file(host_name);
+  return outcome;
+}
+
+std::string hex4(uint16_t value) {
+  char digits[5];
+  std::snprintf(digits, sizeof digits, "%04X", value);
+  return digits;
+}
+
+Fault fault_at(uint32_t call_index, FaultKind kind, uint16_t count = 0) {
+  Fault fault;
+  fault.call_index = call_index;
+  fault.kind = kind;
+  fault.code = 5;  // access denied
+  fault.count = count;
+  return fault;
+}
+
+bool moves_bytes(const platform::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
+
+// The clean run of each machine and scenario, then, for every DOS call it made, a failure
+// of that call and, for a read or a write, a count of 0 and one byte less than asked.
+std::vector<SweepCase> sweep_cases() {
+  std::vector<SweepCase> cases;
+  for (const Dos dos : {Dos::long_names, Dos::plain}) {
+    for (int s = 0; s < static_cast<int>(std::size(scenarios)); ++s) {
+      const std::string prefix =
+          std::string(dos == Dos::long_names ? "LongNames_" : "PlainDos_") + scenarios[s].title + "_";
+      cases.push_back({prefix + "Clean", dos, s, std::nullopt});
+      const Outcome clean = run_velko_on_file(dos, scenarios[s], std::nullopt);
+      for (uint32_t i = 0; i < clean.dos_calls.size(); ++i) {
+        const platform::Registers& regs = clean.dos_calls[i].before;
+        if (regs.ah() == 0x4C) continue;  // ending the process does not fail
+        const std::string call = prefix + "Call" + std::to_string(i) + "_" + hex4(regs.ax) + "_";
+        cases.push_back({call + "Fails", dos, s, fault_at(i, FaultKind::fail)});
+        if (!moves_bytes(regs)) continue;
+        cases.push_back({call + "Moves0", dos, s, fault_at(i, FaultKind::short_count, 0)});
+        if (regs.cx > 1) {
+          const auto less = static_cast<uint16_t>(regs.cx - 1);
+          cases.push_back({call + "Moves" + std::to_string(less), dos, s, fault_at(i, FaultKind::short_count, less)});
+        }
+      }
+    }
+  }
+  return cases;
+}
+
+// What really happened to the PSID file, read from the calls on its handle.
+struct FileWork {
+  std::optional<uint16_t> handle;
+  std::optional<uint16_t> identifier_bytes;  // what the first read gave, unless it failed
+  bool call_failed = false;                  // a call on the handle answered with carry
+  bool read_short = false;                   // a read gave fewer bytes than asked: the end of the file
+  bool written = false;                      // one byte went to offset 17
+  bool closed_after_write = false;
+};
+
+FileWork file_work(const std::vector<InterruptRecord>& calls) {
+  FileWork work;
+  uint32_t position = 0;
+  bool first_read = true;
+  for (const InterruptRecord& call : calls) {
+    const platform::Registers& before = call.before;
+    const platform::Registers& after = call.after;
+    if (!work.handle) {
+      if ((before.ah() == 0x3D || before.ax == 0x716C) && !after.carry()) work.handle = after.ax;
+      continue;
+    }
+    if (before.bx != *work.handle) continue;
+    if (after.carry()) {
+      work.call_failed = true;
+      if (before.ah() == 0x3F) first_read = false;
+      continue;
+    }
+    switch (before.ah()) {
+      case 0x42:
+        position = uint32_t{after.dx} << 16 | after.ax;
+        break;
+      case 0x3F:
+        if (first_read) work.identifier_bytes = after.ax;
+        first_read = false;
+        work.read_short = work.read_short || after.ax < before.cx;
+        position += after.ax;
+        break;
+      case 0x40:
+        work.written = work.written || (position == 17 && after.ax == 1);
+        position += after.ax;
+        break;
+      case 0x3E:
+        work.closed_after_write = work.written;
+        break;
+    }
+  }
+  return work;
+}
+
+enum class Message { disk_error, not_psid, rejected, not_written, success, cancelled };
+
+struct KnownMessage {
+  Message message;
+  std::string_view start;
+};
+
+constexpr KnownMessage known_messages[] = {
+    {Message::disk_error, " Oops, there was a disk error! File \""},
+    {Message::not_psid, " Now hold on! File \""},
+    {Message::rejected, " Hey, c'mon, \""},
+    {Message::not_written, " Oops, the new default tune could not be written to file \""},
+    {Message::success, " Default tune was changed to #"},
+    {Message::cancelled, " No changes? Well, so be it. Bye!"},
+};
+
+std::vector<Message> messages_shown(const Outcome& run) {
+  std::vector<Message> shown;
+  for (const std::string& row : run.rows) {
+    for (const KnownMessage& known : known_messages) {
+      if (row.rfind(known.start, 0) == 0) shown.push_back(known.message);
+    }
+  }
+  return shown;
+}
+
+constexpr std::string_view report_labels[] = {
+    " SID file name: ",    " SID header version: ", " Data offset: ",    " Speed: ",
+    " SID file size: ",    " Music data size: ",    " Load address: ",   " Init address: ",
+    " Play address: ",     " Music title: ",        " Music author(s): ", " Copyright/comments: ",
+    " Number of tunes: ",  " Current default tune: ",
+};
+
+std::optional<std::string> line_with(const Outcome& run, std::string_view label) {
+  for (const std::string& row : run.rows) {
+    if (row.rfind(label, 0) == 0) return row;
+  }
+  return std::nullopt;
+}
+
+// The screen down to its last line with text, for the message of a failure.
+std::string screen_of(const Outcome& run) {
+  std::string text, blank_lines;
+  for (const std::string& row : run.rows) {
+    const std::string line = row.substr(0, row.find_last_not_of(' ') + 1);
+    blank_lines += "|" + line + "\n";
+    if (!line.empty()) text += std::exchange(blank_lines, "");
+  }
+  return text;
+}
+
+class FaultSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(FaultSweep, EndsTruthfully) {
+  const SweepCase& c = GetParam();
+  const Scenario& scenario = scenarios[c.scenario];
+  const Outcome clean = run_velko_on_file(c.dos, scenario, std::nullopt);
+  const Outcome run = c.fault ? run_velko_on_file(c.dos, scenario, c.fault) : clean;
+  SCOPED_TRACE(screen_of(run));
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.final_colour, 7);
+
+  const FileWork work = file_work(run.dos_calls);
+  const bool changed = work.written && work.closed_after_write;
+  const std::vector<Message> shown = messages_shown(run);
+  ASSERT_EQ(shown.size(), 1u) << "one closing message";
+  const Message message = shown.front();
+  if (!c.fault) {
+    EXPECT_EQ(message, scenario.tune == 0 ? Message::cancelled : Message::success);
+  }
+  if (!work.handle) {
+    EXPECT_EQ(message, Message::disk_error) << "the file was not opened";
+  }
+  if (message == Message::disk_error) {
+    EXPECT_TRUE(!work.handle || work.call_failed) << "a disk error, but every call on the file worked";
+  }
+  const bool identifier_short = work.identifier_bytes && *work.identifier_bytes < 4;
+  EXPECT_EQ(message == Message::not_psid, identifier_short)
+      << "not a PSID file exactly when the read of the identifier came back short";
+  EXPECT_EQ(message == Message::success, changed) << "success exactly when the byte was written and closed";
+  if (message == Message::not_written || message == Message::rejected) {
+    EXPECT_NE(scenario.tune, 0);
+  }
+  if (message == Message::cancelled) {
+    EXPECT_EQ(scenario.tune, 0) << "cancelled, though a tune was given";
+  }
+  if (message == Message::rejected) {
+    constexpr std::string_view label = " Number of tunes: ";
+    const std::optional<std::string> count = line_with(run, label);
+    ASSERT_TRUE(count.has_value());
+    EXPECT_GT(scenario.tune, std::atoi(count->c_str() + label.size())) << "rejected a tune within the count shown";
+  }
+
+  // Every value the report shows is the file's, unless DOS said the bytes were not there.
+  for (std::string_view label : report_labels) {
+    const std::optional<std::string> line = line_with(run, label);
+    if (line && !work.read_short) {
+      EXPECT_EQ(*line, line_with(clean, label).value_or("")) << label;
+    }
+  }
+
+  std::string patched = original_file();
+  patched[17] = static_cast<char>(scenario.tune);
+  if (run.file != original_file()) {
+    EXPECT_EQ(run.file, patched) << "changed beyond byte 17";
+    EXPECT_TRUE(work.written);
+  }
+  if (message == Message::success) {
+    EXPECT_EQ(run.file, patched);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, FaultSweep, ::testing::ValuesIn(sweep_cases()),
+                         [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace app
