@@ -1,0 +1,42 @@
+// The least a program can do for Velko's non-interactive run, the floor its time is
+// measured against: open the PSID file, read each header field at its offset and the
+// file's size, check the identifier and the tune, write byte 17 and close, with plain
+// system calls and no output. Run: velko_floor <file> <tune>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Field {
+  off_t offset;
+  size_t size;
+};
+
+// The fields of the report, in the order Velko reads them.
+constexpr Field header_fields[] = {{5, 1},  {7, 1},  {8, 2},   {10, 2},  {12, 2},  {15, 1},
+                                   {17, 1}, {18, 4}, {22, 30}, {54, 30}, {86, 32}};
+constexpr Field tune_count_field = header_fields[5];
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const int fd = ::open(argv[1], O_RDWR);
+  if (fd < 0) return 1;
+  char identifier[4];
+  if (::pread(fd, identifier, sizeof identifier, 0) != 4 || std::memcmp(identifier, "PSID", 4) != 0) return 1;
+  if (::lseek(fd, 0, SEEK_END) < 0) return 1;
+  uint8_t header[118] = {};
+  for (const Field& field : header_fields) {
+    if (::pread(fd, header + field.offset, field.size, field.offset) < 0) return 1;
+  }
+  const long tune = std::strtol(argv[2], nullptr, 10);
+  if (tune < 1 || tune > header[tune_count_field.offset]) return 1;
+  const auto byte = static_cast<uint8_t>(tune);
+  if (::pwrite(fd, &byte, 1, 17) != 1) return 1;
+  return ::close(fd) == 0 ? 0 : 1;
+}
