@@ -206,6 +206,26 @@ TEST(ClassicServices, SeekPastTheEndThenWriteGrowsTheFile) {
   EXPECT_EQ(bad.ax, 6);
 }
 
+// Each handle has its own file pointer: a read moves it by what was read, and a write of
+// no bytes cuts the file there.
+TEST(ClassicServices, EachHandleKeepsItsOwnPointer) {
+  TestMachine t;
+  t.write_file("DATA.TXT", "0123456789");
+  const uint16_t reader = open(t, "DATA.TXT", 0x3D00);
+  const uint16_t writer = open(t, "DATA.TXT", 0x3D02);
+  EXPECT_EQ(transfer(t, 0x3F00, reader, 4).ax, 4);
+  EXPECT_EQ(seek(t, writer, 0, 6).ax, 6);
+  EXPECT_EQ(transfer(t, 0x3F00, reader, 3).ax, 3);
+  EXPECT_EQ(t.memory().read_string(transfer_area::data, 3), "456");
+  EXPECT_EQ(transfer(t, 0x4000, writer, 0).ax, 0);
+  EXPECT_EQ(t.read_file("DATA.TXT"), "012345");
+  EXPECT_EQ(transfer(t, 0x3F00, reader, 3).ax, 0) << "the reader's pointer lies past the new end";
+  EXPECT_EQ(seek(t, reader, 1, 0).ax, 7);
+  EXPECT_EQ(seek(t, reader, 2, -2).ax, 4);
+  EXPECT_EQ(transfer(t, 0x3F00, reader, 9).ax, 2);
+  EXPECT_EQ(t.memory().read_string(transfer_area::data, 2), "45");
+}
+
 TEST(ClassicServices, CloseTwiceAndNoHandleLeft) {
   TestMachine t;
   lay_tree(t);

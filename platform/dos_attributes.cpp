@@ -22,7 +22,7 @@ uint8_t of(const std::filesystem::path& path, const host::FileStatus& status) {
 uint16_t set(const std::filesystem::path& path, const host::FileStatus& status, uint16_t attributes) {
   if ((attributes & ~uint16_t{settable}) != 0) return 5;
   if (status.kind == host::Kind::regular) {
-    if (const uint16_t error = host::set_read_only(path, (attributes & read_only) != 0)) return error;
+    if (const uint16_t error = host::set_read_only(path, status, (attributes & read_only) != 0)) return error;
   } else if (status.kind != host::Kind::directory) {
     return 5;
   }

@@ -21,6 +21,15 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
+// A control code may stand in a host name as itself or as its picture; every other code has
+// exactly one host form, its glyph.
+bool has_one_host_form(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto code = static_cast<uint8_t>(c);
+    return code < 0x20 || code == 0x7F;
+  });
+}
+
 std::vector<std::string> split(std::string_view path) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -31,6 +40,27 @@ std::vector<std::string> split(std::string_view path) {
     start = end + 1;
   }
   return parts;
+}
+
+// The entry of the directory's names that a component matches, in the order of NameStyle.
+const DirectoryEntry* listed_match(ShortNameCache& names, const std::string& directory, std::string_view component,
+                                   NameStyle style, uint16_t& error) {
+  const std::vector<DirectoryEntry>* entries = names.entries(directory, error);
+  if (entries == nullptr) return nullptr;
+  const auto find = [&](auto&& matches) -> const DirectoryEntry* {
+    const auto it = std::find_if(entries->begin(), entries->end(), matches);
+    return it == entries->end() ? nullptr : &*it;
+  };
+  if (style == NameStyle::classic) {
+    return find([&](const DirectoryEntry& e) { return e.short_name == component; });
+  }
+  if (const DirectoryEntry* same = find([&](const DirectoryEntry& e) { return e.long_name == component; })) {
+    return same;
+  }
+  if (const DirectoryEntry* near = find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.long_name, component); })) {
+    return near;
+  }
+  return find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.short_name, component); });
 }
 
 std::vector<std::string> components_below(const fs::path& root, const fs::path& directory) {
@@ -97,21 +127,20 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
       continue;
     }
     uint16_t error = 0;
-    const DirectoryEntry* found = lookup(host_path(out.drive, directories).native(), component, style, error);
+    host::FileStatus status;
+    std::optional<std::string> found = lookup(host_path(out.drive, directories).native(), component, style, status, error);
     if (error != 0) return error == 2 ? 3 : error;
     if (last) {
       out.dos_name = component;
-      out.exists = found != nullptr;
-      out.host_name = found != nullptr ? found->host_name : cp437::to_utf8(component);
+      out.exists = found.has_value();
+      out.host_name = found ? std::move(*found) : cp437::to_utf8(component);
       out.directories = std::move(directories);
       return 0;
     }
-    host::FileStatus status;
-    if (found == nullptr) return 3;
-    directories.push_back(found->host_name);
-    if (host::status(host_path(out.drive, directories), status) != 0 || status.kind != host::Kind::directory) {
-      return 3;
-    }
+    if (!found) return 3;
+    directories.push_back(std::move(*found));
+    if (status.kind == host::Kind::missing && host::status(host_path(out.drive, directories), status) != 0) return 3;
+    if (status.kind != host::Kind::directory) return 3;
   }
   // The path ends in "." or "..", or names the root: the directory reached is the target.
   out.exists = true;
@@ -135,24 +164,24 @@ std::string DosPaths::host_directory(const Location& at) const {
   return host_path(at.drive, at.directories).native();
 }
 
-const DirectoryEntry* DosPaths::lookup(const std::string& directory, std::string_view component,
-                                       NameStyle style, uint16_t& error) {
-  const std::vector<DirectoryEntry>* entries = names_.entries(directory, error);
-  if (entries == nullptr) return nullptr;
-  const auto find = [&](auto&& matches) -> const DirectoryEntry* {
-    const auto it = std::find_if(entries->begin(), entries->end(), matches);
-    return it == entries->end() ? nullptr : &*it;
-  };
-  if (style == NameStyle::classic) {
-    return find([&](const DirectoryEntry& e) { return e.short_name == component; });
+// A long name as written is the host entry of the same bytes, so the host is asked for that
+// one entry; the directory's names, and with them its aliases, are needed only for a name
+// not found that way. Short names are always matched against the directory's names, since
+// an entry's alias need not be the host name of the same letters.
+std::optional<std::string> DosPaths::lookup(const std::string& directory, std::string_view component,
+                                            NameStyle style, host::FileStatus& status, uint16_t& error) {
+  error = 0;
+  status = {};
+  if (style == NameStyle::long_name && has_one_host_form(component)) {
+    std::string host_name = cp437::to_utf8(component);
+    if (host::status(fs::path(directory) / host_name, status) == 0 && status.kind != host::Kind::missing) {
+      return host_name;
+    }
+    status = {};  // not there as written, or the host would not say: the names decide
   }
-  if (const DirectoryEntry* same = find([&](const DirectoryEntry& e) { return e.long_name == component; })) {
-    return same;
-  }
-  if (const DirectoryEntry* near = find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.long_name, component); })) {
-    return near;
-  }
-  return find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.short_name, component); });
+  const DirectoryEntry* found = listed_match(names_, directory, component, style, error);
+  if (found == nullptr) return std::nullopt;
+  return found->host_name;
 }
 
 uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& components, NameStyle style,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_files.h"
 #include "platform/machine.h"
 #include "platform/short_name_cache.h"
 
@@ -69,8 +70,11 @@ class DosPaths {
   ShortNameCache& names() { return names_; }
 
  private:
-  const DirectoryEntry* lookup(const std::string& directory, std::string_view component,
-                               NameStyle style, uint16_t& error);
+  // The host name of the entry that a component names, nullopt when there is none. When
+  // the host was asked for that one entry, `status` is its status; otherwise its kind is
+  // missing.
+  std::optional<std::string> lookup(const std::string& directory, std::string_view component,
+                                    NameStyle style, host::FileStatus& status, uint16_t& error);
 
   std::vector<std::optional<Drive>> drives_;
   int current_drive_ = 2;

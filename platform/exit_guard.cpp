@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <mutex>
 
 namespace platform {
 
@@ -27,29 +26,35 @@ bool ignored_at_start(const struct sigaction& previous) {
 }
 }  // namespace
 
-ExitGuard::ExitGuard(Target& target) {
-  static std::once_flag registered;
-  std::call_once(registered, [] { std::atexit(on_exit); });
+ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) {
+  [[maybe_unused]] static const bool registered = std::atexit(on_exit) == 0;
   active_target.store(&target);
   for (size_t i = 0; i < signals.size(); ++i) {
+    if (!guarded(i)) continue;
     ::sigaction(signals[i], nullptr, &previous_[i]);
-    handle(i, false);
+    if (on_signals_) handle(i, false);
   }
 }
 
 ExitGuard::~ExitGuard() {
   active_target.store(nullptr);
-  for (size_t i = 0; i < signals.size(); ++i) ::sigaction(signals[i], &previous_[i], nullptr);
+  for (size_t i = 0; i < signals.size(); ++i) {
+    if (guarded(i)) ::sigaction(signals[i], &previous_[i], nullptr);
+  }
 }
 
 void ExitGuard::set_break_check(bool on) {
   for (size_t i = 0; i < signals.size(); ++i) {
-    if (signals[i] == SIGINT || signals[i] == SIGQUIT) handle(i, !on);
+    if (is_break(signals[i])) handle(i, !on);
   }
 }
 
 // A signal that was ignored when the run began (a job started in the background) stays so.
 void ExitGuard::handle(size_t index, bool ignore) {
+  if (!ignore && !on_signals_) {
+    ::sigaction(signals[index], &previous_[index], nullptr);
+    return;
+  }
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = ignore || ignored_at_start(previous_[index]) ? SIG_IGN : on_signal;

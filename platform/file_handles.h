@@ -21,6 +21,9 @@ struct OpenFile {
   host::Access access = host::Access::both;
   uint8_t sharing = 0;  // the sharing bits of the open, recorded only
   bool written = false;
+  // The file pointer is the handle's own, as in DOS's file table: reads and writes go to
+  // it, so a seek needs no call of the host.
+  off_t position = 0;
   // A stamp set through the handle stays the file's stamp after later writes.
   std::optional<timespec> stamp;
 };

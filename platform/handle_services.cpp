@@ -38,17 +38,11 @@ void read_handle(DosKernel& kernel, Registers& regs) {
   if (file->access == host::Access::write) return fail(regs, 5);
   std::vector<uint8_t> bytes(regs.cx);
   size_t moved = 0;
-  if (const uint16_t error = host::read(file->fd, bytes, moved)) return fail(regs, error);
+  if (const uint16_t error = host::read(file->fd, file->position, bytes, moved)) return fail(regs, error);
+  file->position += static_cast<off_t>(moved);
   kernel.memory().write_block(ds_dx(regs), std::span<const uint8_t>(bytes).first(moved));
   regs.ax = static_cast<uint16_t>(moved);
   succeed(regs);
-}
-
-// A write of no bytes cuts the file at the current position, as DOS does.
-uint16_t truncate_here(const OpenFile& file) {
-  off_t position = 0;
-  if (const uint16_t error = host::seek(file.fd, 0, SEEK_CUR, position)) return error;
-  return host::truncate_at(file.fd, position);
 }
 
 void write_handle(DosKernel& kernel, Registers& regs) {
@@ -63,19 +57,20 @@ void write_handle(DosKernel& kernel, Registers& regs) {
   }
   if (file->access == host::Access::read) return fail(regs, 5);
   file->written = true;
+  // A write of no bytes cuts the file at the current position, as DOS does.
   if (bytes.empty()) {
     regs.ax = 0;
-    return answer(regs, truncate_here(*file));
+    return answer(regs, host::truncate_at(file->fd, file->position));
   }
   size_t moved = 0;
-  if (const uint16_t error = host::write(file->fd, bytes, moved)) return fail(regs, error);
+  if (const uint16_t error = host::write(file->fd, file->position, bytes, moved)) return fail(regs, error);
+  file->position += static_cast<off_t>(moved);
   regs.ax = static_cast<uint16_t>(moved);
   succeed(regs);
 }
 
 uint16_t seek_base(const OpenFile& file, uint8_t origin, off_t& base) {
-  base = 0;
-  if (origin == 1) return host::seek(file.fd, 0, SEEK_CUR, base);
+  base = origin == 1 ? file.position : 0;
   if (origin == 2) {
     host::FileStatus status;
     if (const uint16_t error = host::status(file.fd, status)) return error;
@@ -98,7 +93,7 @@ void seek_handle(DosKernel& kernel, Registers& regs) {
     off_t base = 0;
     if (const uint16_t error = seek_base(*file, regs.al(), base)) return fail(regs, error);
     if (base + offset < 0) return fail(regs, 131);
-    if (const uint16_t error = host::seek(file->fd, base + offset, SEEK_SET, position)) return fail(regs, error);
+    position = file->position = base + offset;
   }
   regs.ax = static_cast<uint16_t>(position);
   regs.dx = static_cast<uint16_t>(position >> 16);

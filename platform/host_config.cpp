@@ -1,6 +1,10 @@
 // The configuration of the machine that the program runs on when started from the host:
 // the whole host file system as C:, the process's directory, arguments and binary.
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/machine.h"
@@ -10,12 +14,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The running binary's path from /proc, read in one call when it fits the buffer.
+std::optional<std::string> kernel_binary_path() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length < 0) return std::nullopt;
+    if (static_cast<size_t>(length) < path.size()) {
+      path.resize(static_cast<size_t>(length));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 // The binary as the kernel names it; argv[0] only when /proc is not there to ask.
 std::string running_binary(const char* argv0) {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (!error) return exe.string();
+  if (std::optional<std::string> exe = kernel_binary_path()) return std::move(*exe);
   if (argv0 == nullptr || *argv0 == '\0') return {};
+  std::error_code error;
   const fs::path absolute = fs::absolute(argv0, error);
   return error ? std::string{} : absolute.lexically_normal().string();
 }

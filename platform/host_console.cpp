@@ -1,8 +1,6 @@
 // The console of the host process: a terminal when standard output is one, plain text
 // otherwise; keys one at a time when the keyboard is a terminal too, lines otherwise.
 // However the process ends, what was written is out and the terminal is as it was found.
-#include <unistd.h>
-
 #include <memory>
 
 #include "platform/console.h"
@@ -18,14 +16,16 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<ConsoleDevice> device_for(int out_fd) {
-  if (::isatty(out_fd)) return std::make_unique<TerminalDevice>(out_fd);
-  return std::make_unique<PlainDevice>(out_fd);
+using Found = TerminalSession::Found;
+
+std::unique_ptr<ConsoleDevice> device_for(const Found& out) {
+  if (out.terminal) return std::make_unique<TerminalDevice>(out.fd);
+  return std::make_unique<PlainDevice>(out.fd);
 }
 
 // A keyboard on a terminal whose echo goes elsewhere keeps the terminal's own line mode,
 // so that the user sees what is typed.
-bool raw_keys(int in_fd, int out_fd) { return ::isatty(in_fd) && ::isatty(out_fd); }
+bool raw_keys(const Found& in, const Found& out) { return in.terminal && out.terminal; }
 
 std::unique_ptr<KeySource> keys_for(int in_fd, bool raw) {
   if (raw) return std::make_unique<TerminalKeys>(in_fd);
@@ -34,10 +34,10 @@ std::unique_ptr<KeySource> keys_for(int in_fd, bool raw) {
 
 class HostConsole : public DeviceConsole, private ExitGuard::Target {
  public:
-  HostConsole(int in_fd, int out_fd, bool raw)
-      : DeviceConsole(device_for(out_fd), keys_for(in_fd, raw)),
-        session_(in_fd, out_fd, raw),
-        guard_(*this) {}
+  HostConsole(const Found& in, const Found& out)
+      : DeviceConsole(device_for(out), keys_for(in.fd, raw_keys(in, out))),
+        session_(in, out, raw_keys(in, out)),
+        guard_(*this, session_.changed_terminal()) {}
   ~HostConsole() override { at_exit(); }
 
   void set_break_check(bool on) override {
@@ -65,7 +65,7 @@ class HostConsole : public DeviceConsole, private ExitGuard::Target {
 }  // namespace
 
 std::unique_ptr<Console> Console::for_host(int in_fd, int out_fd) {
-  return std::make_unique<HostConsole>(in_fd, out_fd, raw_keys(in_fd, out_fd));
+  return std::make_unique<HostConsole>(TerminalSession::probe(in_fd), TerminalSession::probe(out_fd));
 }
 
 }  // namespace platform

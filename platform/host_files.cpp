@@ -25,6 +25,7 @@ FileStatus status_from(const struct stat& st) {
   FileStatus out;
   out.kind = S_ISREG(st.st_mode) ? Kind::regular : S_ISDIR(st.st_mode) ? Kind::directory : Kind::other;
   out.read_only = (st.st_mode & S_IWUSR) == 0;
+  out.permissions = st.st_mode & 07777;
   out.size = static_cast<uint64_t>(st.st_size);
   out.modified = st.st_mtim;
   out.accessed = st.st_atim;
@@ -44,16 +45,21 @@ int open_flags(Access access) {
 }
 
 // A FIFO or device is opened without waiting and then refused, so no name can stall a run.
-uint16_t keep_if_regular(int fd, int& out) {
+// A regular file gets the flags it was opened with back, less the one for not waiting.
+uint16_t keep_if_regular(int fd, int flags, int& out) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return 5;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   out = fd;
   return 0;
 }
+
+// Every open of a file: without waiting (see above), never as a controlling terminal, and
+// not inherited by a program started later.
+constexpr int every_open = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 std::optional<uint8_t> parse_attributes(const char* text, ssize_t length) {
   const std::string value(text, static_cast<size_t>(length));
@@ -129,23 +135,23 @@ uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& 
   if (st.kind == Kind::missing) return 2;
   if (st.kind != Kind::regular) return 5;
   if ((access != Access::read || truncate) && st.read_only) return 5;
-  const int flags = open_flags(access) | (truncate ? O_TRUNC : 0);
-  const int opened = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int flags = open_flags(access) | (truncate ? O_TRUNC : 0) | every_open;
+  const int opened = ::open(path.c_str(), flags);
   if (opened < 0) return failed();
-  return keep_if_regular(opened, fd);
+  return keep_if_regular(opened, flags, fd);
 }
 
 uint16_t create_new(const fs::path& path, int& fd) {
-  const int opened =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int flags = O_RDWR | O_CREAT | O_EXCL | every_open;
+  const int opened = ::open(path.c_str(), flags, 0666);
   if (opened < 0) return errno == EEXIST ? 80 : failed();
-  return keep_if_regular(opened, fd);
+  return keep_if_regular(opened, flags, fd);
 }
 
-uint16_t read(int fd, std::span<uint8_t> buffer, size_t& moved) {
+uint16_t read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved) {
   moved = 0;
   while (moved < buffer.size()) {
-    const ssize_t n = ::read(fd, buffer.data() + moved, buffer.size() - moved);
+    const ssize_t n = ::pread(fd, buffer.data() + moved, buffer.size() - moved, at + static_cast<off_t>(moved));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return moved > 0 ? 0 : failed(Transfer::read);
     if (n == 0) break;
@@ -154,10 +160,10 @@ uint16_t read(int fd, std::span<uint8_t> buffer, size_t& moved) {
   return 0;
 }
 
-uint16_t write(int fd, std::span<const uint8_t> bytes, size_t& moved) {
+uint16_t write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved) {
   moved = 0;
   while (moved < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + moved, bytes.size() - moved);
+    const ssize_t n = ::pwrite(fd, bytes.data() + moved, bytes.size() - moved, at + static_cast<off_t>(moved));
     if (n < 0 && errno == EINTR) continue;
     // A full disk is a short count, as DOS reports it, not an error.
     if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;
@@ -168,19 +174,16 @@ uint16_t write(int fd, std::span<const uint8_t> bytes, size_t& moved) {
   return 0;
 }
 
-uint16_t seek(int fd, off_t offset, int whence, off_t& position) {
-  position = ::lseek(fd, offset, whence);
-  return position < 0 ? failed() : 0;
-}
-
 uint16_t truncate_at(int fd, off_t length) {
   return ::ftruncate(fd, length) == 0 ? 0 : failed(Transfer::write);
 }
 
 uint16_t close(int fd, bool flush) {
   uint16_t error = 0;
-  // Some files (a pipe, a few virtual file systems) cannot be synced; that loses nothing.
-  if (flush && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = failed(Transfer::write);
+  // The data and the size must reach storage; the time stamps may follow at the file
+  // system's own pace. Some files (a pipe, a few virtual file systems) cannot be synced;
+  // that loses nothing.
+  if (flush && ::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) error = failed(Transfer::write);
   if (::close(fd) != 0 && error == 0 && errno != EINTR) error = failed(Transfer::write);
   return error;
 }
@@ -201,10 +204,10 @@ uint16_t rename_entry(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : failed();
 }
 
-uint16_t set_read_only(const fs::path& path, bool read_only) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return failed();
-  return ::chmod(path.c_str(), with_read_only(st.st_mode & 07777, read_only)) == 0 ? 0 : failed();
+uint16_t set_read_only(const fs::path& path, const FileStatus& status, bool read_only) {
+  const mode_t wanted = with_read_only(status.permissions, read_only);
+  if (wanted == status.permissions) return 0;
+  return ::chmod(path.c_str(), wanted) == 0 ? 0 : failed();
 }
 
 uint16_t set_read_only(int fd, bool read_only) {

@@ -23,6 +23,7 @@ enum class Transfer { none, read, write };
 struct FileStatus {
   Kind kind = Kind::missing;
   bool read_only = false;  // the owner has no write permission
+  uint32_t permissions = 0;  // the mode's permission bits
   uint64_t size = 0;
   timespec modified{}, accessed{};
   uint64_t device = 0, inode = 0, links = 0;
@@ -41,11 +42,11 @@ uint16_t list_directory(const fs::path& path, std::vector<std::string>& names);
 uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& fd);
 // Creates a file that must not exist yet (80 when it does), open for reading and writing.
 uint16_t create_new(const fs::path& path, int& fd);
-uint16_t read(int fd, std::span<uint8_t> buffer, size_t& moved);
-uint16_t write(int fd, std::span<const uint8_t> bytes, size_t& moved);
-uint16_t seek(int fd, off_t offset, int whence, off_t& position);
+// Reads and writes at a position of the caller's, which keeps a handle's file pointer.
+uint16_t read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved);
+uint16_t write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved);
 uint16_t truncate_at(int fd, off_t length);
-// Closes a file; a file that was written is flushed to storage first.
+// Closes a file; the data and size of a file that was written are flushed to storage first.
 uint16_t close(int fd, bool flush);
 
 uint16_t make_directory(const fs::path& path);
@@ -54,7 +55,8 @@ uint16_t remove_file(const fs::path& path);
 uint16_t rename_entry(const fs::path& from, const fs::path& to);
 
 // Read-only takes away every write permission; clearing it gives the owner write back.
-uint16_t set_read_only(const fs::path& path, bool read_only);
+// `status` is the entry's as just read; permissions that already say so are left alone.
+uint16_t set_read_only(const fs::path& path, const FileStatus& status, bool read_only);
 uint16_t set_read_only(int fd, bool read_only);
 // Hidden, system and archive live in the extended attribute user.DOSATTRIB as text such
 // as "0x20". nullopt: the entry carries none, or the file system keeps no such attributes.

@@ -157,6 +157,41 @@ TEST(LongNameServices, AnAliasNumberIsGivenWhenFree) {
   EXPECT_EQ(path_form(t, 1, "Longer Name Three.txt"), "C:\\LONGER~2.TXT") << "~1 was taken";
 }
 
+std::string first_bytes(TestMachine& t, std::string_view name) {
+  const Registers opened = t.call(0x716C, name, open_action(1, 0x20));
+  EXPECT_FALSE(opened.carry()) << name;
+  const uint16_t count = t.call(0x3F00, Regs().bx(opened.ax).cx(32).dx(transfer_area::data.offset)).ax;
+  t.call(0x3E00, Regs().bx(opened.ax));
+  return t.memory().read_string(transfer_area::data, count);
+}
+
+// The entry of the same bytes comes first, then one equal ignoring case in sorted order. A
+// control code may stand in a host name as itself or as its picture; the sorted order
+// decides between the two as well.
+TEST(LongNameServices, ANameReachesTheEntryOfTheSameBytesFirst) {
+  TestMachine t;
+  for (const char* name : {"abc.txt", "ABC.TXT", "x\x7F.txt", "x⌂.txt"}) t.write_file(name, name);
+  const std::pair<const char*, const char*> cases[] = {
+      {"abc.txt", "abc.txt"}, {"ABC.TXT", "ABC.TXT"}, {"Abc.Txt", "ABC.TXT"}, {"x\x7F.txt", "x\x7F.txt"}};
+  for (const auto& [name, reached] : cases) EXPECT_EQ(first_bytes(t, name), reached) << name;
+}
+
+// Beta's alias is the same whether it is asked for before or after Alpha, found by its long
+// name alone, is deleted.
+TEST(LongNameServices, AnAliasDoesNotDependOnWhenItIsFirstAskedFor) {
+  for (const bool asked_first : {true, false}) {
+    SCOPED_TRACE(asked_first ? "asked first" : "asked after the delete");
+    TestMachine t;
+    for (const char* name : {"Longfile Alpha.sid", "Longfile Beta.sid"}) t.write_file("Sub/" + std::string(name), name);
+    if (asked_first) {
+      EXPECT_EQ(path_form(t, 1, "Sub\\Longfile Beta.sid"), "C:\\SUB\\LONGFI~2.SID");
+    }
+    EXPECT_EQ(first_bytes(t, "Sub\\Longfile Beta.sid"), "Longfile Beta.sid");
+    ASSERT_FALSE(t.call(0x7141, "Sub\\Longfile Alpha.sid").carry());
+    EXPECT_EQ(path_form(t, 1, "Sub\\Longfile Beta.sid"), "C:\\SUB\\LONGFI~2.SID");
+  }
+}
+
 TEST(LongNameServices, NoLongNamesAnswer7100AndClassicCallsStillWork) {
   TestMachineOptions no_long_drive;
   no_long_drive.extra_drives = {{'D', false}};

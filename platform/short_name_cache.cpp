@@ -57,13 +57,22 @@ void bring_up_to_date(std::vector<DirectoryEntry>& entries, const std::vector<st
   }
 }
 
+// The host names of a directory, added to those already in `names`, sorted.
+uint16_t listing(const std::string& directory, std::vector<std::string>& names) {
+  std::vector<std::string> listed;
+  if (const uint16_t error = host::list_directory(directory, listed)) return error;
+  names.insert(names.end(), listed.begin(), listed.end());
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<DirectoryEntry>* ShortNameCache::entries(const std::string& directory, uint16_t& error) {
   std::vector<std::string> host_names;
-  error = host::list_directory(directory, host_names);
+  error = listing(directory, host_names);
   if (error != 0) return nullptr;
-  std::sort(host_names.begin(), host_names.end());
   const auto known = directories_.find(directory);
   if (known == directories_.end()) {
     return &directories_.emplace(directory, first_look(host_names)).first->second;
@@ -82,9 +91,17 @@ void ShortNameCache::add(const std::string& directory, const std::string& host_n
   entries.push_back({host_name, *long_name, next_short_name(entries, *long_name, alias_number)});
 }
 
+// A name can be removed from a directory that nobody has asked an alias of yet, since a
+// long name is found without the directory's names. The directory is then looked at as
+// it was with the name in it, so that the others' aliases are what they would have been
+// had they been asked for first.
 void ShortNameCache::remove(const std::string& directory, const std::string& host_name) {
-  const auto known = directories_.find(directory);
-  if (known == directories_.end()) return;
+  auto known = directories_.find(directory);
+  if (known == directories_.end()) {
+    std::vector<std::string> host_names{host_name};
+    if (listing(directory, host_names) != 0) return;
+    known = directories_.emplace(directory, first_look(host_names)).first;
+  }
   std::erase_if(known->second, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
 }
 

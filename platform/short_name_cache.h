@@ -28,6 +28,7 @@ class ShortNameCache {
   // number `alias_number` when that alias is free.
   void add(const std::string& directory, const std::string& host_name,
            std::optional<uint32_t> alias_number = std::nullopt);
+  // A name gone from a directory; the others keep the aliases they had with it there.
   void remove(const std::string& directory, const std::string& host_name);
   // A renamed directory keeps the aliases inside it and inside its subdirectories.
   void move(const std::string& from, const std::string& to);

@@ -9,8 +9,6 @@
 namespace platform {
 
 namespace {
-bool save(int fd, termios& modes) { return ::isatty(fd) && ::tcgetattr(fd, &modes) == 0; }
-
 void set(int fd, const termios& modes) {
   while (::tcsetattr(fd, TCSADRAIN, &modes) != 0 && errno == EINTR) {
   }
@@ -27,18 +25,24 @@ void make_raw(termios& modes) {
 }
 }  // namespace
 
-TerminalSession::TerminalSession(int in_fd, int out_fd, bool raw_keys) : raw_keys_(raw_keys) {
-  // Both are saved before either changes, since they are often the same terminal.
-  in_.fd = in_fd;
-  in_.terminal = save(in_fd, in_.modes);
-  out_.fd = out_fd;
-  out_.terminal = save(out_fd, out_.modes);
+// A descriptor is a terminal exactly when it has terminal modes to give.
+TerminalSession::Found TerminalSession::probe(int fd) {
+  Found found;
+  found.fd = fd;
+  found.terminal = ::tcgetattr(fd, &found.modes) == 0;
+  return found;
+}
+
+// Both are probed before either changes, since they are often the same terminal. The raw
+// modes are read afresh: on that same terminal they hold the output's change already.
+TerminalSession::TerminalSession(const Found& in, const Found& out, bool raw_keys)
+    : in_(in), out_(out), raw_keys_(raw_keys) {
   if (out_.terminal) {
     termios output = out_.modes;
     output.c_oflag &= ~OPOST;
-    set(out_fd, output);
+    set(out_.fd, output);
   }
-  if (raw_keys_ && in_.terminal && ::tcgetattr(in_fd, &raw_) == 0) {
+  if (raw_keys_ && in_.terminal && ::tcgetattr(in_.fd, &raw_) == 0) {
     make_raw(raw_);
     set_break_check(true);
   } else {

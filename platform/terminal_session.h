@@ -14,9 +14,18 @@ inline constexpr std::string_view terminal_reset = "\x1b[0m\x1b[?25h";
 
 class TerminalSession {
  public:
-  // raw_keys: the keyboard of in_fd is read key by key. Only descriptors that are
-  // terminals are touched.
-  TerminalSession(int in_fd, int out_fd, bool raw_keys);
+  // A descriptor as the run found it: whether it is a terminal, and then its modes. Each is
+  // asked once, and the answer decides the devices as well as what is restored.
+  struct Found {
+    int fd = -1;
+    bool terminal = false;
+    termios modes{};
+  };
+  static Found probe(int fd);
+
+  // raw_keys: the keyboard of `in` is read key by key. Only descriptors that are terminals
+  // are touched.
+  TerminalSession(const Found& in, const Found& out, bool raw_keys);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
@@ -24,15 +33,11 @@ class TerminalSession {
   void set_break_check(bool on);
   // Safe in a signal handler: only write and tcsetattr. May be called more than once.
   void restore() const noexcept;
+  // False when no terminal was changed, so restore has nothing to do.
+  bool changed_terminal() const { return out_.terminal || raw_keys_; }
 
  private:
-  struct Saved {
-    int fd = -1;
-    bool terminal = false;
-    termios modes{};
-  };
-
-  Saved in_, out_;
+  Found in_, out_;
   bool raw_keys_;
   termios raw_{};
 };
