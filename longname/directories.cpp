@@ -1,5 +1,7 @@
 // Long-name directories and drives. Each slot operation asks the long-filename service
 // first; an unsupported answer restores its slot and hands the same call to the runtime.
+// Names go to the service whole, with no drive handling, trailing-backslash removal or
+// case change.
 #include "longname/directories.h"
 
 #include "longname/dos_services.h"
@@ -36,22 +38,10 @@ void Directories::add_long_versions(runtime::RoutingTable& long_versions) {
   };
 }
 
-bool Directories::call_with_name(uint16_t function, const LString& name) {
-  // The name goes whole, with no drive handling, trailing-backslash removal or case change.
-  dos_.machine().memory().write_string(area::first_name, name.view());
-  auto& regs = dos_.registers;
-  regs.ax = function;
-  regs.ds = area::first_name.segment;
-  regs.dx = area::first_name.offset;
-  regs.flags = 0;
-  dos_.call_dos();
-  return !regs.carry();
-}
-
 void Directories::make_or_remove(uint16_t function, uint8_t slot_number,
                                  const runtime::MakeDirEntry& short_version, const LString& name) {
   runtime_.set_io_result(0);
-  if (call_with_name(function, name)) return;
+  if (dos_.call_dos_with_name(function, name.view())) return;
   if (dos_.lfn_unsupported()) {
     redirect_.restore_slot(slot_number);
     short_version(name);
@@ -78,7 +68,7 @@ void Directories::ChangeDir(const LString& name) {
   }
   // The service runs even after a failed selection, so that its own code, when it fails
   // too, is the one the caller sees.
-  if (call_with_name(change_directory, name)) return;
+  if (dos_.call_dos_with_name(change_directory, name.view())) return;
   if (dos_.lfn_unsupported()) {
     redirect_.restore_slot(slot::change_dir);
     redirect_.short_entry().at<slot::change_dir>()(name);
@@ -101,7 +91,6 @@ void Directories::GetDir(uint8_t drive, LString& result, uint16_t capacity) {
   regs.set_dl(drive);
   regs.ds = area::answer.segment;
   regs.si = static_cast<uint16_t>(area::answer.offset + 3);
-  regs.flags = 0;
   dos_.call_dos();
   if (dos_.lfn_unsupported()) {
     redirect_.restore_slot(slot::get_dir);

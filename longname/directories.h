@@ -29,8 +29,6 @@ class Directories {
   bool SelectDrive(char letter);
 
  private:
-  // AX = function, DS:DX = the name zero-terminated, Flags cleared; true when carry is clear.
-  bool call_with_name(uint16_t function, const runtime::LString& name);
   // MakeDir and RemoveDir differ only in their service, slot and short-name version.
   void make_or_remove(uint16_t function, uint8_t slot_number,
                       const runtime::MakeDirEntry& short_version, const runtime::LString& name);

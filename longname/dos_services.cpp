@@ -11,22 +11,18 @@ namespace area = platform::transfer_area;
 void DosServices::call_dos() {
   // The flags a caller left in the record are not loaded: the service sees a fresh Flags
   // word, and the record gets the flags the service left.
-  platform::Registers regs;
-  regs.ax = registers.ax;
-  regs.bx = registers.bx;
-  regs.cx = registers.cx;
-  regs.dx = registers.dx;
-  regs.bp = registers.bp;
-  regs.si = registers.si;
-  regs.di = registers.di;
-  regs.ds = registers.ds;
-  regs.es = registers.es;
+  platform::Registers regs = registers;
+  regs.flags = 0;
   machine_.int21(regs);
   registers = regs;
 }
 
 bool DosServices::call_dos_with_record_name(uint16_t function, runtime::RecordRef record) {
-  machine_.memory().write_string(area::first_name, runtime::record_name(record.name));
+  return call_dos_with_name(function, runtime::record_name(record.name));
+}
+
+bool DosServices::call_dos_with_name(uint16_t function, std::string_view name) {
+  machine_.memory().write_string(area::first_name, name);
   registers.ax = function;
   registers.ds = area::first_name.segment;
   registers.dx = area::first_name.offset;

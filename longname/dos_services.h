@@ -3,6 +3,7 @@
 // the next call.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "platform/registers.h"
 #include "runtime/lstring.h"
@@ -29,7 +30,9 @@ class DosServices {
 
   // Loads AX to ES from the record (not Flags), raises INT 21h, stores all ten back.
   void call_dos();
-  // AX = function, DS:DX = the record's zero-terminated name; true when carry is clear.
+  // AX = function, DS:DX = a zero-terminated copy of the name; true when carry is clear.
+  bool call_dos_with_name(uint16_t function, std::string_view name);
+  // The same with the record's name.
   bool call_dos_with_record_name(uint16_t function, runtime::RecordRef record);
   // AX = function, DS:SI = a zero-terminated copy of the path; true when carry is clear.
   bool call_dos_with_path(uint16_t function, const runtime::LString& path);

@@ -21,11 +21,10 @@ namespace {
 constexpr uint16_t extended_open = 0x716C;
 constexpr uint16_t delete_file = 0x7141;
 constexpr uint16_t rename_file = 0x7156;
-constexpr uint16_t close_handle = 0x3E00;
+constexpr uint16_t close_handle_function = 0x3E00;
 
-constexpr uint16_t action_open_existing = 0x01;
-constexpr uint16_t action_create_new = 0x10;
 constexpr uint16_t alias_number_given = 0x0400;
+constexpr uint16_t error_file_not_found = 2;
 constexpr uint16_t error_file_exists = 80;
 constexpr uint16_t error_access_denied = 5;
 constexpr uint16_t last_standard_handle = 4;
@@ -132,16 +131,21 @@ void Files::ResetFile(FileRecord& file, uint16_t record_size) {
 
 void Files::RewriteFile(FileRecord& file, uint16_t record_size) {
   if (!ready_to_open(file)) return;
-  // Through the routing table, so the erase is whichever version its slot holds now.
-  runtime_.EraseFile(file);
-  const uint16_t code = runtime_.io_result();
-  if (code != 0 && code != 2 && code != error_access_denied) {
-    runtime_.set_io_result(code);
-    return;
-  }
+  if (erase_before_rewrite(file) != 0) return;
   if (LongOpen(file, record_size, action_create_new, false)) return;
   redirect_.restore_slot(slot::rewrite_file);
   redirect_.short_entry().at<slot::rewrite_file>()(file, record_size);
+}
+
+// Not found and access denied let the create go on: the create then reports a file that
+// could not be deleted.
+uint16_t Files::erase_before_rewrite(runtime::RecordRef file) {
+  // Through the routing table, so the erase is whichever version its slot holds now.
+  runtime_.EraseFile(file);
+  const uint16_t code = runtime_.io_result();
+  if (code == 0 || code == error_file_not_found || code == error_access_denied) return 0;
+  runtime_.set_io_result(code);
+  return code;
 }
 
 void Files::EraseFile(runtime::RecordRef file) {
@@ -186,14 +190,17 @@ void Files::CloseFile(FileRecord& file) {
     runtime_.set_io_result(runtime::error_not_open);
     return;
   }
-  // The standard handles belong to the program's whole run and are never closed.
-  if (file.handle > last_standard_handle) {
-    dos_.registers.ax = close_handle;
-    dos_.registers.bx = file.handle;
-    dos_.call_dos();
-    if (dos_.registers.carry()) runtime_.set_io_result(dos_.registers.ax);
-  }
+  const uint16_t code = close_handle(file.handle);
+  if (code != 0) runtime_.set_io_result(code);
   file.mode = runtime::mode_closed;
+}
+
+uint16_t Files::close_handle(uint16_t handle) {
+  if (handle <= last_standard_handle) return 0;
+  dos_.registers.ax = close_handle_function;
+  dos_.registers.bx = handle;
+  dos_.call_dos();
+  return dos_.registers.carry() ? dos_.registers.ax : 0;
 }
 
 }  // namespace longname

@@ -17,6 +17,10 @@ namespace longname {
 class DosServices;
 class Redirect;
 
+// The actions LongOpen hands the create-or-open service.
+constexpr uint16_t action_open_existing = 0x01;
+constexpr uint16_t action_create_new = 0x10;
+
 // The fields of a record that an open fills in, alike in both kinds of record.
 struct OpenFields {
   uint16_t& handle;
@@ -48,6 +52,13 @@ class Files {
   void EraseFile(runtime::RecordRef file);
   void RenameFile(runtime::FileRecord& file, const runtime::LString& new_name);
   void CloseFile(runtime::FileRecord& file);
+
+  // The delete that a rewrite starts with, through whichever erase slot 6 runs now. Gives 0
+  // when the create may go on, else the code, left in io_result.
+  uint16_t erase_before_rewrite(runtime::RecordRef file);
+  // Closes a handle with DOS function 3Eh, except the standard handles 0 to 4, which belong
+  // to the program's whole run. Gives 0 or the DOS error code.
+  uint16_t close_handle(uint16_t handle);
 
   // The alias number the next create-or-open hands the service; used once.
   uint8_t alias_hint = 0;

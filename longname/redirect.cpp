@@ -15,9 +15,7 @@ Redirect::Redirect(runtime::Runtime& runtime, platform::Machine& machine)
 
 void Redirect::save_short_entries() {
   short_entry_ = runtime_.routes();
-  for (uint8_t n = 0; n < runtime::slot::count; ++n) {
-    saved_entry_.copy_slot_from(runtime_.routes(), n);
-  }
+  saved_entry_ = runtime_.routes();
   // A slot whose part has no long-name version yet installs its short-name one.
   long_versions_ = short_entry_;
 }

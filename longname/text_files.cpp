@@ -16,15 +16,11 @@ namespace longname {
 
 namespace {
 
-constexpr uint16_t action_open_existing = 0x01;
-constexpr uint16_t action_create_new = 0x10;
 
 // file_mode bits that an open keeps: bits 2 and 3 and no-inherit.
 constexpr uint8_t kept_file_mode_bits = 0x8C;
 constexpr uint8_t read_deny_write = 0x20;
 constexpr uint8_t write_deny_read = 0x31;
-
-constexpr uint16_t last_standard_handle = 4;
 
 }  // namespace
 
@@ -82,7 +78,7 @@ uint16_t TextFiles::open_named(runtime::TextRecord& file) {
   const bool rewrite = file.mode == runtime::mode_output;
   const bool append = !reset && !rewrite;
   if (rewrite) {
-    const uint16_t erase_code = erase_before_rewrite(file);
+    const uint16_t erase_code = files_.erase_before_rewrite(file);
     if (erase_code != 0) return erase_code;
   }
   runtime_.file_mode = static_cast<uint8_t>((runtime_.file_mode & kept_file_mode_bits) |
@@ -95,16 +91,6 @@ uint16_t TextFiles::open_named(runtime::TextRecord& file) {
   }
   if (append && runtime_.pending_io_result() == 0) seek_to_end(file);
   return runtime_.pending_io_result();
-}
-
-// A rewrite creates a new file, so the old one goes first. Not found and access denied
-// let the create go on: the create then reports a file that could not be deleted.
-uint16_t TextFiles::erase_before_rewrite(runtime::TextRecord& file) {
-  runtime_.EraseFile(file);
-  const uint16_t code = runtime_.io_result();
-  if (code == 0 || code == 2 || code == 5) return 0;
-  runtime_.set_io_result(code);
-  return code;
 }
 
 void TextFiles::seek_to_end(runtime::TextRecord& file) {
@@ -198,13 +184,6 @@ void TextFiles::transfer(uint16_t function, const runtime::TextRecord& file, uin
   dos_.call_dos();
 }
 
-uint16_t TextFiles::TextClose(runtime::TextRecord& file) {
-  if (file.handle <= last_standard_handle) return 0;
-  auto& regs = dos_.registers;
-  regs.ax = 0x3E00;
-  regs.bx = file.handle;
-  dos_.call_dos();
-  return regs.carry() ? regs.ax : 0;
-}
+uint16_t TextFiles::TextClose(runtime::TextRecord& file) { return files_.close_handle(file.handle); }
 
 }  // namespace longname

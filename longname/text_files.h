@@ -43,7 +43,6 @@ class TextFiles {
   runtime::TextDriver driver(uint16_t (TextFiles::*function)(runtime::TextRecord&));
   uint16_t open_standard(runtime::TextRecord& file);
   uint16_t open_named(runtime::TextRecord& file);
-  uint16_t erase_before_rewrite(runtime::TextRecord& file);
   void seek_to_end(runtime::TextRecord& file);
   BufferWrite write_buffer(runtime::TextRecord& file);
   // Raises a read (3F00h) or write (4000h) of count bytes on the record's handle, with

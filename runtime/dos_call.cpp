@@ -13,6 +13,7 @@ namespace area = platform::transfer_area;
 namespace {
 
 constexpr size_t longest_name = 255;  // a region holds the characters and the zero
+constexpr uint16_t last_standard_handle = 4;
 
 void put_name(platform::Machine& machine, platform::FarPtr at, std::string_view name) {
   machine.memory().write_string(at, name.substr(0, longest_name));
@@ -47,6 +48,14 @@ platform::Registers call_dos_with_names(platform::Machine& machine, platform::Re
   regs.es = area::second_name.segment;
   regs.di = area::second_name.offset;
   return call_dos_with_name(machine, regs, name);
+}
+
+uint16_t close_handle(platform::Machine& machine, uint16_t handle) {
+  if (handle <= last_standard_handle) return 0;
+  platform::Registers regs = dos_registers(0x3E00);
+  regs.bx = handle;
+  regs = call_dos(machine, regs);
+  return regs.carry() ? regs.ax : 0;
 }
 
 std::string_view record_name(const std::array<char, name_size>& name) {

@@ -25,6 +25,10 @@ platform::Registers call_dos_with_name(platform::Machine& machine, platform::Reg
 platform::Registers call_dos_with_names(platform::Machine& machine, platform::Registers regs,
                                         std::string_view name, std::string_view second_name);
 
+// Closes a handle with DOS function 3Eh, except the standard handles 0 to 4, which belong
+// to the program's whole run. Gives 0 or the DOS error code.
+uint16_t close_handle(platform::Machine& machine, uint16_t handle);
+
 // The characters of a record's name field before its terminating zero.
 std::string_view record_name(const std::array<char, name_size>& name);
 

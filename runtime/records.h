@@ -70,7 +70,6 @@ struct RecordRef {
   std::array<char, name_size>& name;
   RecordRef(FileRecord& r) : handle(r.handle), name(r.name) {}  // NOLINT: either record
   RecordRef(TextRecord& r) : handle(r.handle), name(r.name) {}  // NOLINT
-  const char* c_name() const { return name.data(); }
 };
 
 // The name handed to a binding operation: length-prefixed, or zero-terminated.

@@ -11,7 +11,6 @@ namespace runtime {
 
 namespace {
 
-constexpr uint16_t last_standard_handle = 4;
 constexpr uint16_t standard_input = 0;
 constexpr uint16_t standard_output = 1;
 
@@ -20,12 +19,8 @@ void CloseFile(Runtime& runtime, FileRecord& file) {
     runtime.set_io_result(error_not_open);
     return;
   }
-  if (file.handle > last_standard_handle) {
-    platform::Registers regs = dos_registers(0x3E00);
-    regs.bx = file.handle;
-    regs = call_dos(runtime.machine(), regs);
-    if (regs.carry()) runtime.set_io_result(regs.ax);
-  }
+  const uint16_t code = close_handle(runtime.machine(), file.handle);
+  if (code != 0) runtime.set_io_result(code);
   file.mode = mode_closed;
 }
 

@@ -15,8 +15,6 @@ namespace area = platform::transfer_area;
 
 namespace {
 
-constexpr uint16_t last_standard_handle = 4;
-
 uint16_t TextRead(Runtime& runtime, TextRecord& file) {
   platform::Registers regs = dos_registers(0x3F00);
   regs.bx = file.handle;
@@ -57,11 +55,7 @@ uint16_t TextDeviceWrite(Runtime& runtime, TextRecord& file) {
 }
 
 uint16_t TextClose(Runtime& runtime, TextRecord& file) {
-  if (file.handle <= last_standard_handle) return 0;
-  platform::Registers regs = dos_registers(0x3E00);
-  regs.bx = file.handle;
-  regs = call_dos(runtime.machine(), regs);
-  return regs.carry() ? regs.ax : 0;
+  return close_handle(runtime.machine(), file.handle);
 }
 
 // The handle of a named file: AX on success, else the DOS code.
