@@ -69,12 +69,7 @@ void AskFileName(Session& session) {
   console.text_colour(colour::alert);
   session.sid_filename = console.read_line();
   console.text_colour(colour::normal);
-  if (session.sid_filename.empty()) {
-    console.text_colour(colour::farewell);
-    console.write(" No editing? All right then - bye!");
-    console.end_line();
-    EndProgram(session);
-  }
+  if (session.sid_filename.empty()) say_goodbye(session, " No editing? All right then - bye!");
   console.clear_screen();
   ShowBanner(console);
 }
@@ -82,6 +77,26 @@ void AskFileName(Session& session) {
 void EndProgram(Session& session) {
   session.console.text_colour(colour::normal);
   session.runtime.Halt(0);
+}
+
+void say_goodbye(Session& session, std::string_view farewell) {
+  session.console.text_colour(colour::farewell);
+  session.console.write(farewell);
+  session.console.end_line();
+  EndProgram(session);
+}
+
+void end_with_quoted(Session& session, std::string_view before, std::string_view quoted,
+                     std::string_view after) {
+  runtime::ConsoleAccess& console = session.console;
+  console.text_colour(colour::alert);
+  console.write(before);
+  console.write_char('"');
+  console.write(quoted);
+  console.write_char('"');
+  console.write(after);
+  console.end_line();
+  EndProgram(session);
 }
 
 void MainSequence(Session& session) {

@@ -3,6 +3,7 @@
 // tune change; the colours every screen shares, and the one way out of the program.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/console_access.h"
 #include "runtime/lstring.h"
@@ -47,6 +48,12 @@ void ShowBanner(runtime::ConsoleAccess& console);
 void AskFileName(Session& session);
 // Normal colour, then exit code 0.
 [[noreturn]] void EndProgram(Session& session);
+// The farewell of a user who cancelled, on its own line in light blue; then the end.
+[[noreturn]] void say_goodbye(Session& session, std::string_view farewell);
+// The error line of a run that went wrong, in light red, naming the file or the tune the
+// user gave between double quotes; then the end.
+[[noreturn]] void end_with_quoted(Session& session, std::string_view before, std::string_view quoted,
+                                  std::string_view after);
 // The run from the console set-up to its end.
 [[noreturn]] void MainSequence(Session& session);
 

@@ -17,17 +17,11 @@ constexpr std::string_view psid_identifier = "PSID";
 constexpr int32_t version_1_header_size = 118;
 constexpr int32_t later_header_size = 126;
 
+// The two messages of the open stand apart from the banner by an empty line in their colour.
 [[noreturn]] void file_error(Session& session, std::string_view before, std::string_view after) {
-  runtime::ConsoleAccess& console = session.console;
-  console.text_colour(colour::alert);
-  console.end_line();
-  console.write(before);
-  console.write_char('"');
-  console.write(session.sid_filename);
-  console.write_char('"');
-  console.write(after);
-  console.end_line();
-  EndProgram(session);
+  session.console.text_colour(colour::alert);
+  session.console.end_line();
+  end_with_quoted(session, before, session.sid_filename.view(), after);
 }
 
 [[noreturn]] void disk_error(Session& session) {

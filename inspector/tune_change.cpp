@@ -48,13 +48,8 @@ std::optional<uint32_t> decimal_value(std::string_view digits, uint32_t limit) {
 // The byte could not be written: the file is too short to hold it, or the write or the
 // close failed. Such a run never says that the tune was changed.
 [[noreturn]] void tune_not_written(Session& session) {
-  runtime::ConsoleAccess& console = session.console;
-  console.text_colour(colour::alert);
-  console.write(" Oops, the new default tune could not be written to file \"");
-  console.write(session.sid_filename);
-  console.write("\"!");
-  console.end_line();
-  EndProgram(session);
+  end_with_quoted(session, " Oops, the new default tune could not be written to file ",
+                  session.sid_filename.view(), "!");
 }
 
 bool write_byte(Session& session, uint8_t value) {
@@ -95,22 +90,11 @@ void AskTuneNumber(Session& session) {
   console.write(" Number of new default tune to set (type nothing to cancel): ");
   console.text_colour(colour::alert);
   session.tune_number = console.read_line();
-  if (session.tune_number.empty()) {
-    console.text_colour(colour::farewell);
-    console.write(" No changes? Well, so be it. Bye!");
-    console.end_line();
-    EndProgram(session);
-  }
+  if (session.tune_number.empty()) say_goodbye(session, " No changes? Well, so be it. Bye!");
 }
 
 void RejectTune(Session& session) {
-  runtime::ConsoleAccess& console = session.console;
-  console.text_colour(colour::alert);
-  console.write(" Hey, c'mon, \"");
-  console.write(session.tune_number);
-  console.write("\" is a wrong tune number!");
-  console.end_line();
-  EndProgram(session);
+  end_with_quoted(session, " Hey, c'mon, ", session.tune_number.view(), " is a wrong tune number!");
 }
 
 void WriteDefaultTune(Session& session, uint8_t value) {
