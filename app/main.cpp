@@ -5,8 +5,10 @@
 #include "app/program.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+  platform::open_closed_standard_descriptors();
   const std::unique_ptr<platform::Console> console = platform::Console::for_host(0, 1);
   platform::Machine machine(platform::MachineConfig::for_host(argc, argv), *console);
   return app::run_velko(machine);

@@ -1,6 +1,8 @@
 // The built binary as a user runs it: arguments, answers piped in, plain output when
 // standard output is not a terminal, and exit code 0.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +24,76 @@ struct Outcome {
   int exit_code = -1;
   std::string output;
 };
+
+[[noreturn]] void exec_velko(const std::vector<std::string>& arguments) {
+  std::string binary = VELKO_BINARY;
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+// A run that is still going: its input is a pipe the test types into, its output a pipe
+// the test reads, so that something can happen to the file while the program waits.
+class RunningVelko {
+ public:
+  RunningVelko(const fs::path& directory, const std::vector<std::string>& arguments) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || chdir(directory.c_str()) != 0) _exit(127);
+      for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      exec_velko(arguments);
+    }
+    close(in[0]);
+    close(out[1]);
+    keys_ = in[1];
+    screen_ = out[0];
+  }
+  ~RunningVelko() {
+    if (child_ > 0) finish();
+  }
+
+  // True once the output holds the text; false when the program ended or went quiet first.
+  bool wait_for(const std::string& text) {
+    while (output_.find(text) == std::string::npos) {
+      pollfd ready{screen_, POLLIN, 0};
+      if (poll(&ready, 1, 10000) <= 0 || !read_some()) return false;
+    }
+    return true;
+  }
+  void type(const std::string& text) { EXPECT_EQ(::write(keys_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  void kill_it() { kill(child_, SIGKILL); }
+
+  // The end of input, the rest of the output and how the process ended.
+  Outcome finish() {
+    close(keys_);
+    while (read_some()) {
+    }
+    close(screen_);
+    int status = 0;
+    waitpid(child_, &status, 0);
+    child_ = -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output_};
+  }
+
+ private:
+  bool read_some() {
+    char chunk[4096];
+    const ssize_t n = ::read(screen_, chunk, sizeof chunk);
+    if (n > 0) output_.append(chunk, static_cast<size_t>(n));
+    return n > 0;
+  }
+
+  pid_t child_ = -1;
+  int keys_ = -1, screen_ = -1;
+  std::string output_;
+};
+
+constexpr const char* tune_prompt = " Number of new default tune to set (type nothing to cancel): ";
 
 class VelkoBinary : public ::testing::Test {
  protected:
@@ -46,23 +118,21 @@ class VelkoBinary : public ::testing::Test {
   }
 
   // Runs the binary in the test's directory with the input from a file and the output
-  // into one, so that neither is a terminal.
-  Outcome run(const std::vector<std::string>& arguments, const std::string& input) {
+  // into one, so that neither is a terminal. The descriptors in `closed` are closed instead,
+  // as a shell's `<&-` or `>&-` leaves them.
+  Outcome run(const std::vector<std::string>& arguments, const std::string& input,
+              const std::vector<int>& closed = {}) {
     write("input.txt", Bytes(input.begin(), input.end()));
     const fs::path output = dir_ / "output.txt";
-    std::vector<char*> argv;
-    std::string binary = VELKO_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> words = arguments;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
       const int in = open((dir_ / "input.txt").c_str(), O_RDONLY);
       const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
-      execv(argv[0], argv.data());
-      _exit(127);
+      close(in);
+      close(out);
+      for (const int fd : closed) close(fd);
+      exec_velko(arguments);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -125,6 +195,68 @@ TEST_F(VelkoBinary, ErrorsStillEndWithExitCodeZero) {
   const Outcome outcome = run({"nothing.sid"}, "");
   EXPECT_EQ(outcome.exit_code, 0);
   expect_lines(outcome.output, {" Oops, there was a disk error! File \"nothing.sid\" may not exist!"});
+}
+
+// A standard descriptor that the shell closed is never given to the PSID file: the report
+// is not written over its header, and its bytes are not read as typed keys.
+TEST_F(VelkoBinary, ClosedStandardDescriptorsNeverBecomeTheFile) {
+  const std::vector<std::vector<int>> closings = {{1}, {0}, {2}, {0, 1, 2}};
+  const Bytes original = inspector::psid_image();
+  for (const std::vector<int>& closed : closings) {
+    for (const bool with_tune : {false, true}) {
+      write("demo.sid", original);
+      std::vector<std::string> arguments{"demo.sid"};
+      if (with_tune) arguments.push_back("2");
+      const Outcome outcome = run(arguments, "", closed);
+      SCOPED_TRACE(testing::Message() << "closed " << closed.front() << (closed.size() > 1 ? " and more" : "")
+                                      << (with_tune ? ", tune given" : ""));
+      EXPECT_EQ(outcome.exit_code, 0);
+      Bytes expected = original;
+      if (with_tune) expected[17] = 2;
+      const std::string now = read(dir_ / "demo.sid");
+      EXPECT_EQ(Bytes(now.begin(), now.end()), expected);
+      // Where the report can be seen, nothing of the file came in as an answer.
+      if (closed.size() == 1 && closed.front() != 1) {
+        expect_lines(outcome.output, {with_tune ? " Default tune was changed to #2! I'm sure it will sound better! :)"
+                                                : " No changes? Well, so be it. Bye!"});
+      }
+    }
+  }
+}
+
+// While one run holds the file open, a second run is refused and changes nothing; once
+// the first has ended, by its own end or by being killed, the file is free again.
+TEST_F(VelkoBinary, SecondRunOnAnOpenFileIsRefused) {
+  RunningVelko first(dir_, {"demo.sid"});
+  ASSERT_TRUE(first.wait_for(tune_prompt));
+  const Outcome second = run({"demo.sid", "2"}, "");
+  EXPECT_EQ(second.exit_code, 0);
+  expect_lines(second.output, {" Oops, there was a disk error! File \"demo.sid\" may not exist!"});
+  EXPECT_EQ(default_tune_byte("demo.sid"), 1);
+  first.type("3\n");
+  expect_lines(first.finish().output, {" Default tune was changed to #3! I'm sure it will sound better! :)"});
+  EXPECT_EQ(default_tune_byte("demo.sid"), 3);
+
+  RunningVelko killed(dir_, {"demo.sid"});
+  ASSERT_TRUE(killed.wait_for(tune_prompt));
+  killed.kill_it();
+  killed.finish();
+  expect_lines(run({"demo.sid", "4"}, "").output, {" Default tune was changed to #4! I'm sure it will sound better! :)"});
+  EXPECT_EQ(default_tune_byte("demo.sid"), 4);
+}
+
+// A file cut short while the prompt waits is not grown with zeros to hold the byte.
+TEST_F(VelkoBinary, FileShortenedWhileThePromptWaitsIsNotWritten) {
+  RunningVelko running(dir_, {"demo.sid"});
+  ASSERT_TRUE(running.wait_for(tune_prompt));
+  fs::resize_file(dir_ / "demo.sid", 10);
+  running.type("2\n");
+  const Outcome outcome = running.finish();
+  EXPECT_EQ(outcome.exit_code, 0);
+  expect_lines(outcome.output, {" Oops, the new default tune could not be written to file \"demo.sid\"!"});
+  const Bytes original = inspector::psid_image();
+  const std::string now = read(dir_ / "demo.sid");
+  EXPECT_EQ(Bytes(now.begin(), now.end()), Bytes(original.begin(), original.begin() + 10));
 }
 
 }  // namespace

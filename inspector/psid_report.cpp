@@ -123,7 +123,7 @@ void write_report(runtime::ConsoleAccess& console, const runtime::LString& sid_f
                   std::string(data_offset_comment(header.header_version)));
   report_line(console, " Speed: ", hex_bytes(header.speed) + "h");
   report_line(console, " SID file size: ", std::to_string(file_size) + " bytes");
-  report_line(console, " Music data size: ", std::to_string(file_size - header_size) + " bytes");
+  report_line(console, " Music data size: ", std::to_string(int64_t{file_size} - header_size) + " bytes");
   report_line(console, " Load address: ", hex_bytes(header.load_address) + " (or " + init + ")");
   report_line(console, " Init address: ", init);
   report_line(console, " Play address: ", hex_bytes(header.play_address));

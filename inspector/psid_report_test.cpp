@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -232,6 +233,35 @@ TEST_F(PsidReportRun, ShortFileShowsBytesBeyondItsEndAsZero) {
   EXPECT_EQ(report_value(" Load address: "), "0000 (or 0000)");
   EXPECT_EQ(report_value(" Number of tunes: "), "0");
   EXPECT_EQ(report_value(" Current default tune: "), "0");
+}
+
+// A DOS program holds sizes in 32 signed bits: a file of 2 GiB or more is refused when it
+// is opened, and one byte less still works. The files are sparse, so they cost no disk.
+TEST_F(PsidReportRun, FilesOf2GiBAndMoreAreRefusedWhenOpened) {
+  const auto head_of = [this](const std::string& name) {
+    std::ifstream in(root() / name, std::ios::binary);
+    Bytes head(psid_image().size());
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    return head;
+  };
+  constexpr uintmax_t gib = uintmax_t{1} << 30;
+  const uintmax_t refused[] = {2 * gib, 4 * gib, 5 * gib};
+  for (const uintmax_t size : refused) {
+    SCOPED_TRACE(size);
+    write_file("big.sid", psid_image());
+    std::filesystem::resize_file(root() / "big.sid", size);
+    run({"big.sid", "2"});
+    EXPECT_EQ(row(4), " Oops, there was a disk error! File \"big.sid\" may not exist!");
+    EXPECT_EQ(head_of("big.sid"), psid_image());
+    EXPECT_EQ(std::filesystem::file_size(root() / "big.sid"), size);
+  }
+  write_file("big.sid", psid_image());
+  std::filesystem::resize_file(root() / "big.sid", 2 * gib - 1);
+  run({"big.sid", "2"});
+  EXPECT_EQ(report_value(" SID file size: "), "2147483647 bytes");
+  EXPECT_EQ(report_value(" Music data size: "), "2147483521 bytes");
+  EXPECT_EQ(head_of("big.sid")[17], 2);
+  EXPECT_EQ(std::filesystem::file_size(root() / "big.sid"), 2 * gib - 1);
 }
 
 struct RealFile {

@@ -52,9 +52,13 @@ std::optional<uint32_t> decimal_value(std::string_view digits, uint32_t limit) {
                   session.sid_filename.view(), "!");
 }
 
+// The file may have been cut short by another program while the prompt waited; a write
+// past its end would grow it with zeros, so its size is asked again just before.
 bool write_byte(Session& session, uint8_t value) {
   runtime::Runtime& runtime = session.runtime;
   const std::array<uint8_t, 1> byte{value};
+  const int32_t size = runtime.FileSize(session.psid_file);
+  if (runtime.io_result() != 0 || size <= static_cast<int32_t>(default_tune_offset)) return false;
   runtime.Seek(session.psid_file, default_tune_offset);
   if (runtime.io_result() != 0) return false;
   runtime.BlockWrite(session.psid_file, byte, 1);

@@ -311,5 +311,36 @@ TEST(ClassicServices, ConsoleHandlesReadALineAndWrite) {
   EXPECT_EQ(t.call(0x4400, Regs().bx(handle)).dx, 0x42) << "drive C:, not written";
 }
 
+// An open for writing holds the file against other programs, each on a machine of its own,
+// as DOS file sharing does; the program itself may open its own file again, and the hold
+// lasts while any of its handles is open.
+TEST(ClassicServices, AWriterHoldsTheFileAgainstOtherPrograms) {
+  TestMachine t;
+  t.write_file("DATA.TXT", "0123456789");
+  const std::unique_ptr<Machine> other = t.another_machine();
+  const auto other_call = [&other](uint16_t ax) {
+    other->memory().write_string(transfer_area::first_name, "DATA.TXT");
+    Registers regs;
+    regs.ax = ax;
+    regs.ds = transfer_area::first_name.segment;
+    regs.dx = transfer_area::first_name.offset;
+    other->int21(regs);
+    return regs;
+  };
+  const uint16_t first = open(t, "DATA.TXT", 0x3D02);
+  const uint16_t again = open(t, "DATA.TXT", 0x3D01);
+  for (const uint16_t ax : {0x3D01, 0x3D02, 0x3C00}) {
+    const Registers refused = other_call(ax);
+    EXPECT_TRUE(refused.carry()) << std::hex << ax;
+    EXPECT_EQ(refused.ax, 32) << std::hex << ax;
+  }
+  EXPECT_EQ(t.read_file("DATA.TXT"), "0123456789") << "the refused create emptied nothing";
+  EXPECT_FALSE(other_call(0x3D00).carry()) << "a reader is let in";
+  EXPECT_FALSE(t.call(0x3E00, Regs().bx(first)).carry());
+  EXPECT_TRUE(other_call(0x3D02).carry()) << "the second handle still holds the file";
+  EXPECT_FALSE(t.call(0x3E00, Regs().bx(again)).carry());
+  EXPECT_FALSE(other_call(0x3D02).carry());
+}
+
 }  // namespace
 }  // namespace platform

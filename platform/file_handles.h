@@ -19,6 +19,7 @@ struct OpenFile {
   int drive = 0;
   std::filesystem::path host_path;
   host::Access access = host::Access::both;
+  bool held = false;  // open for writing on the host, and so held against other processes
   uint8_t sharing = 0;  // the sharing bits of the open, recorded only
   bool written = false;
   // The file pointer is the handle's own, as in DOS's file table: reads and writes go to

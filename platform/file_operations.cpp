@@ -11,6 +11,7 @@ namespace {
 
 namespace attr = dos_attributes;
 
+constexpr uint16_t sharing_violation = 32;
 constexpr uint16_t creatable_attributes = attr::read_only | attr::hidden | attr::system | attr::archive;
 
 bool can_create(const Location& at, NameStyle style) {
@@ -35,6 +36,30 @@ uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const Op
   }
   kernel.paths().names().add(kernel.paths().host_directory(at), at.host_name, request.alias_number);
   return 0;
+}
+
+// The descriptor of a handle of this program that holds the file at `path`. DOS lets a
+// process open its own file again while the hold keeps other processes out.
+std::optional<int> held_here(DosKernel& kernel, const std::filesystem::path& path) {
+  host::FileStatus wanted;
+  if (host::status(path, wanted) != 0 || wanted.kind != host::Kind::regular) return std::nullopt;
+  for (uint16_t handle = FileHandles::first_file; handle < FileHandles::count; ++handle) {
+    const OpenFile* file = kernel.handles().find(handle);
+    host::FileStatus status;
+    if (file != nullptr && file->held && host::status(file->fd, status) == 0 &&
+        status.device == wanted.device && status.inode == wanted.inode) {
+      return file->fd;
+    }
+  }
+  return std::nullopt;
+}
+
+uint16_t open_existing(DosKernel& kernel, const std::filesystem::path& path, host::Access access, bool truncate,
+                       int& fd) {
+  const uint16_t error = host::open_existing(path, access, truncate, fd);
+  if (error != sharing_violation) return error;
+  const std::optional<int> held = held_here(kernel, path);
+  return held ? host::open_again(*held, access, truncate, fd) : error;
 }
 
 struct Entry {
@@ -68,7 +93,7 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
     if (!request.open_existing && !request.truncate_existing) return 80;
     const bool truncate = request.truncate_existing;
     const host::Access access = truncate ? host::Access::both : request.access;
-    if (const uint16_t error = host::open_existing(kernel.paths().host_path(at), access, truncate, fd)) {
+    if (const uint16_t error = open_existing(kernel, kernel.paths().host_path(at), access, truncate, fd)) {
       return error;
     }
     action = truncate ? OpenAction::replaced : OpenAction::opened;
@@ -78,6 +103,7 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
   file.drive = at.drive;
   file.host_path = kernel.paths().host_path(at);
   file.access = request.access;
+  file.held = action != OpenAction::opened || request.access != host::Access::read;
   file.sharing = request.sharing;
   handle = *kernel.handles().add(file);
   return 0;

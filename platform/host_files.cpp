@@ -44,16 +44,48 @@ int open_flags(Access access) {
   return O_RDWR;
 }
 
+// A DOS program holds a file's size and position in 32 bits and does signed arithmetic on
+// them, so a file of 2 GiB or more cannot be handled and is refused as a whole.
+constexpr uint64_t largest_dos_size = (uint64_t{1} << 31) - 1;
+
+// DOS file sharing as SHARE gives it: while one process has a file open for writing, a
+// second writer is refused. The lock belongs to the open file description, so another
+// process's open conflicts with it, and it goes when the file is closed or its holder dies.
+bool hold_against_other_writers(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &whole) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
 // A FIFO or device is opened without waiting and then refused, so no name can stall a run.
-// A regular file gets the flags it was opened with back, less the one for not waiting.
+// A regular file gets the flags it was opened with back, less the one for not waiting, and
+// is held against other writers when it is opened for writing.
 uint16_t keep_if_regular(int fd, int flags, int& out) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  uint16_t error = 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > largest_dos_size) {
+    error = 5;
+  } else if ((flags & O_ACCMODE) != O_RDONLY && !hold_against_other_writers(fd)) {
+    error = 32;
+  }
+  if (error != 0) {
     ::close(fd);
-    return 5;
+    return error;
   }
   ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   out = fd;
+  return 0;
+}
+
+// Hands out a descriptor, emptied first when asked; one that cannot be emptied is closed.
+uint16_t hand_out(int opened, bool truncate, int& fd) {
+  if (truncate && ::ftruncate(opened, 0) != 0) {
+    const uint16_t error = failed(Transfer::write);
+    ::close(opened);
+    return error;
+  }
+  fd = opened;
   return 0;
 }
 
@@ -135,10 +167,22 @@ uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& 
   if (st.kind == Kind::missing) return 2;
   if (st.kind != Kind::regular) return 5;
   if ((access != Access::read || truncate) && st.read_only) return 5;
-  const int flags = open_flags(access) | (truncate ? O_TRUNC : 0) | every_open;
+  if (st.size > largest_dos_size) return 5;
+  // The file is emptied only once it is held, so that another process's writes are not lost.
+  const int flags = open_flags(access) | every_open;
   const int opened = ::open(path.c_str(), flags);
   if (opened < 0) return failed();
-  return keep_if_regular(opened, flags, fd);
+  int held = -1;
+  if (const uint16_t error = keep_if_regular(opened, flags, held)) return error;
+  return hand_out(held, truncate, fd);
+}
+
+uint16_t open_again(int held_fd, Access access, bool truncate, int& fd) {
+  const int held_mode = ::fcntl(held_fd, F_GETFL) & O_ACCMODE;
+  if (held_mode != O_RDWR && held_mode != (open_flags(access) & O_ACCMODE)) return 32;
+  const int opened = ::fcntl(held_fd, F_DUPFD_CLOEXEC, 0);
+  if (opened < 0) return failed();
+  return hand_out(opened, truncate, fd);
 }
 
 uint16_t create_new(const fs::path& path, int& fd) {

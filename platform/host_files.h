@@ -38,9 +38,16 @@ uint16_t list_directory(const fs::path& path, std::vector<std::string>& names);
 
 // Opens an existing regular file. DOS refuses to write to a read-only file even for a
 // superuser, whom the host would let through, so the owner's write bit is checked here.
-// Anything that is not a regular file is refused with 5 without being waited on.
+// Anything that is not a regular file is refused with 5 without being waited on, and so is
+// a file of 2 GiB or more. A file opened for writing is held: while it is open, another
+// process's open for writing is refused with 32 (sharing violation).
 uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& fd);
-// Creates a file that must not exist yet (80 when it does), open for reading and writing.
+// A second open of a file that this process holds (DOS lets a process open its own file
+// again): a descriptor of the same open file, which shares the hold, emptied if asked.
+// 32 when the held open does not allow the access asked for.
+uint16_t open_again(int held_fd, Access access, bool truncate, int& fd);
+// Creates a file that must not exist yet (80 when it does), open for reading and writing
+// and held as above.
 uint16_t create_new(const fs::path& path, int& fd);
 // Reads and writes at a position of the caller's, which keeps a handle's file pointer.
 uint16_t read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved);
