@@ -1,8 +1,16 @@
 // Velko as a whole with the long-name layer: a long path typed at the prompt under Windows,
-// the same file by its short alias under plain DOS, and the fall-back when the machine
-// does not support the extended open.
+// the same file by its short alias under plain DOS, the fall-back when the machine does
+// not support the extended open, and host names that code page 437 cannot show given to
+// the built binary as arguments.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +115,101 @@ TEST(LongNames, WithoutTheExtendedOpenTheFirstOpenFallsBackToTheShortOne) {
     if (call.before.ax == 0x716C || call.before.ah() == 0x3D) opens.push_back(call.before.ax);
   }
   EXPECT_EQ(opens, (std::vector<uint16_t>{0x716C, 0x3D02}));
+}
+
+namespace fs = std::filesystem;
+
+// Host files whose names the code page cannot show as they are, each a copy of one header:
+// "ø" and "–" are not in it, and ☺ (U+263A) and a raw 01h both are code 01h, which no long
+// name holds.
+class CodePageArguments : public ::testing::Test {
+ protected:
+  static constexpr const char* files[] = {"Søren – Tune.sid", "Long Dir/Søren – Tune.sid", "☺.sid", "\x01.sid"};
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velko-names-XXXXXX").native();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    const inspector::Bytes image = inspector::psid_image();
+    image_.assign(image.begin(), image.end());
+    fs::create_directories(dir_ / "Long Dir");
+    for (const char* name : files) std::ofstream(dir_ / name, std::ios::binary) << image_;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The built binary run in the directory with these arguments, no input and its output
+  // into a file; the arguments reach it as they are, as from a shell's quotes.
+  std::string run(const std::vector<std::string>& arguments) {
+    const fs::path output = dir_.parent_path() / (dir_.filename().native() + ".out");
+    const pid_t child = fork();
+    if (child == 0) {
+      const int in = open("/dev/null", O_RDONLY);
+      const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
+      std::string binary = VELKO_BINARY;
+      std::vector<std::string> words = arguments;
+      std::vector<char*> argv{binary.data()};
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(output, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(output);
+    return text;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path dir_;
+  std::string image_;
+};
+
+// Each argument reaches its own file and no other, and the report names the file as the
+// command tail gave it.
+TEST_F(CodePageArguments, AnArgumentTheCodePageCannotHoldChangesItsOwnFile) {
+  struct Row {
+    std::string argument;
+    std::string changed;  // the host file
+    std::string reported;
+  };
+  const std::string absolute_dir = "C:" + std::string(1, '\\') + dir_.relative_path().native();
+  std::string reported_absolute = absolute_dir + "/Long Dir/S_REN_~1.SID";
+  std::replace(reported_absolute.begin(), reported_absolute.end(), '/', '\\');
+  const Row rows[] = {
+      {"Søren – Tune.sid", "Søren – Tune.sid", "S_REN_~1.SID"},
+      {"Long Dir/Søren – Tune.sid", "Long Dir/Søren – Tune.sid", "Long Dir\\S_REN_~1.SID"},
+      {(dir_ / "Long Dir/Søren – Tune.sid").native(), "Long Dir/Søren – Tune.sid", reported_absolute},
+      {"☺.sid", "☺.sid", "_~2.SID"},
+      {"\x01.sid", "\x01.sid", "_~1.SID"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.argument);
+    const std::string output = run({row.argument, "2"});
+    EXPECT_NE(output.find(" SID file name: " + row.reported + "\n"), std::string::npos) << output;
+    EXPECT_NE(output.find(" Default tune was changed to #2! I'm sure it will sound better! :)\n"), std::string::npos);
+    for (const char* name : files) {
+      std::string expected = image_;
+      if (name == row.changed) expected[17] = 2;
+      EXPECT_EQ(contents(name), expected) << name;
+      std::ofstream(dir_ / name, std::ios::binary) << image_;
+    }
+  }
+}
+
+// A name that no file has keeps the plain rule: "?" for what the code page lacks.
+TEST_F(CodePageArguments, AMissingNameIsReportedAsTyped) {
+  const std::string output = run({"Gone – Tune.sid", "2"});
+  EXPECT_NE(output.find(" Oops, there was a disk error! File \"Gone ? Tune.sid\" may not exist!\n"),
+            std::string::npos)
+      << output;
+  for (const char* name : files) EXPECT_EQ(contents(name), image_) << name;
 }
 
 }  // namespace

@@ -123,6 +123,16 @@ std::optional<std::string> from_utf8(std::string_view text) {
   return convert(text, std::nullopt);
 }
 
+std::optional<std::string> name_from_utf8(std::string_view text) {
+  // A byte below 80h is a whole character in UTF-8, so a raw DEL shows as its byte.
+  if (text.find('\x7F') != std::string_view::npos) return std::nullopt;
+  std::optional<std::string> name = from_utf8(text);
+  if (name && std::any_of(name->begin(), name->end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; })) {
+    return std::nullopt;
+  }
+  return name;
+}
+
 std::string from_utf8_lossy(std::string_view text) { return *convert(text, '?'); }
 
 }  // namespace platform::cp437

@@ -60,6 +60,22 @@ TEST(Cp437, FromUtf8) {
   for (const auto& [text, expected] : rows) EXPECT_EQ(from_utf8(text), expected) << text;
 }
 
+TEST(Cp437, NameFromUtf8TakesOnlyCodesThatOneCharacterGives) {
+  const std::pair<std::string_view, std::optional<std::string>> rows[] = {
+      {"Ölfaß.sid", "\x99lfa\xE1.sid"},
+      {"⌂.sid", "\x7F.sid"},
+      {"\u00A0", "\xFF"},
+      {"\x7F.sid", std::nullopt},   // a raw DEL is not the picture of code 7Fh
+      {"☺.sid", std::nullopt},       // the picture of code 01h, which no name holds
+      {"\x01.sid", std::nullopt},
+      {"a\tb", std::nullopt},
+      {"Ölfaß ♪", std::nullopt},
+      {"a€b", std::nullopt},
+      {"\xFF\xFE", std::nullopt},
+  };
+  for (const auto& [text, expected] : rows) EXPECT_EQ(name_from_utf8(text), expected) << text;
+}
+
 TEST(Cp437, FromUtf8LossyReplacesWhatHasNoForm) {
   const std::pair<std::string_view, std::string_view> rows[] = {
       {"Ölfaß", "\x99lfa\xE1"},

@@ -21,21 +21,20 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// A control code may stand in a host name as itself or as its picture; every other code has
-// exactly one host form, its glyph.
+// Every code that a long name may hold has exactly one host form, its glyph; a code below
+// 20h stands in no long name, whether the host holds it raw or as its picture.
 bool has_one_host_form(std::string_view name) {
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    const auto code = static_cast<uint8_t>(c);
-    return code < 0x20 || code == 0x7F;
-  });
+  return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; });
 }
 
-std::vector<std::string> split(std::string_view path) {
+// The components of a path between its separators: both of DOS's, or the host's slash,
+// since a host name may hold a backslash.
+std::vector<std::string> split(std::string_view path, std::string_view separators = "\\/") {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = start;
-    while (end < path.size() && !is_separator(path[end])) ++end;
+    while (end < path.size() && separators.find(path[end]) == std::string_view::npos) ++end;
     if (end > start) parts.emplace_back(path.substr(start, end - start));
     start = end + 1;
   }
@@ -54,10 +53,13 @@ const DirectoryEntry* listed_match(ShortNameCache& names, const std::string& dir
   if (style == NameStyle::classic) {
     return find([&](const DirectoryEntry& e) { return e.short_name == component; });
   }
+  // An entry without a long name is reached by its alias alone.
   if (const DirectoryEntry* same = find([&](const DirectoryEntry& e) { return e.long_name == component; })) {
     return same;
   }
-  if (const DirectoryEntry* near = find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.long_name, component); })) {
+  if (const DirectoryEntry* near = find([&](const DirectoryEntry& e) {
+        return e.long_name && equal_ignoring_case(*e.long_name, component);
+      })) {
     return near;
   }
   return find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.short_name, component); });
@@ -196,10 +198,48 @@ uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& c
                                  [&](const DirectoryEntry& e) { return e.host_name == component; });
     if (it == entries->end()) return 3;
     if (!out.empty()) out += '\\';
-    out += style == NameStyle::classic ? it->short_name : it->long_name;
+    out += style == NameStyle::classic ? it->short_name : it->long_form();
     walked.push_back(component);
   }
   return 0;
+}
+
+std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyle style) {
+  constexpr int drive_c = 2;
+  const Drive* c = drive(drive_c);
+  if (c == nullptr || host.empty()) return std::nullopt;
+  const bool absolute = host.front() == '/';
+  std::vector<std::string> parts = split(host, "/");
+  std::vector<std::string> walked = c->current;
+  if (absolute) {
+    // The drive's root need not be the host's: the path must lie below it.
+    const std::vector<std::string> root = split(c->root.native(), "/");
+    if (parts.size() < root.size() || !std::equal(root.begin(), root.end(), parts.begin())) return std::nullopt;
+    parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(root.size()));
+    walked.clear();
+  }
+  std::vector<std::string> names;
+  for (const std::string& part : parts) {
+    if (part == "..") {
+      if (walked.empty()) return std::nullopt;  // above the drive's root
+      walked.pop_back();
+    }
+    if (part == "." || part == "..") {
+      names.push_back(part);
+      continue;
+    }
+    uint16_t error = 0;
+    const std::vector<DirectoryEntry>* entries = names_.entries(host_path(drive_c, walked).native(), error);
+    if (entries == nullptr) return std::nullopt;
+    const auto it = std::find_if(entries->begin(), entries->end(),
+                                 [&](const DirectoryEntry& e) { return e.host_name == part; });
+    if (it == entries->end()) return std::nullopt;
+    names.push_back(style == NameStyle::classic ? it->short_name : it->long_form());
+    walked.push_back(part);
+  }
+  std::string out = absolute ? "C:\\" : "";
+  for (size_t i = 0; i < names.size(); ++i) out += (i > 0 ? "\\" : "") + names[i];
+  return out;
 }
 
 const DirectoryEntry* DosPaths::entry(const Location& at) {

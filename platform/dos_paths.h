@@ -60,6 +60,12 @@ class DosPaths {
   // the root): short names, or long names for NameStyle::long_name. 3 when one is gone.
   uint16_t dos_names(int drive, const std::vector<std::string>& components, NameStyle style,
                      std::string& out);
+  // The DOS path of the existing host entry that a host path names on drive C: (absolute,
+  // or relative to the drive's current directory), each component by its short name or,
+  // for NameStyle::long_name, by its long name where it has one and its alias where not.
+  // A relative path stays relative, an absolute one starts "C:\", "." and ".." are kept.
+  // nullopt when a component is missing or the path leaves the drive.
+  std::optional<std::string> dos_path_of(std::string_view host, NameStyle style);
   // The entry of a resolved location that exists (nullptr for a root or a vanished name).
   const DirectoryEntry* entry(const Location& at);
 

@@ -165,14 +165,13 @@ std::string first_bytes(TestMachine& t, std::string_view name) {
   return t.memory().read_string(transfer_area::data, count);
 }
 
-// The entry of the same bytes comes first, then one equal ignoring case in sorted order. A
-// control code may stand in a host name as itself or as its picture; the sorted order
-// decides between the two as well.
+// The entry of the same bytes comes first, then one equal ignoring case in sorted order.
+// Code 7Fh is the picture ⌂ in a long name, never a raw DEL on the host.
 TEST(LongNameServices, ANameReachesTheEntryOfTheSameBytesFirst) {
   TestMachine t;
   for (const char* name : {"abc.txt", "ABC.TXT", "x\x7F.txt", "x⌂.txt"}) t.write_file(name, name);
   const std::pair<const char*, const char*> cases[] = {
-      {"abc.txt", "abc.txt"}, {"ABC.TXT", "ABC.TXT"}, {"Abc.Txt", "ABC.TXT"}, {"x\x7F.txt", "x\x7F.txt"}};
+      {"abc.txt", "abc.txt"}, {"ABC.TXT", "ABC.TXT"}, {"Abc.Txt", "ABC.TXT"}, {"x\x7F.txt", "x⌂.txt"}};
   for (const auto& [name, reached] : cases) EXPECT_EQ(first_bytes(t, name), reached) << name;
 }
 

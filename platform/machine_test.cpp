@@ -27,6 +27,40 @@ TEST(Machine, PrefixHoldsTheCommandTailAndTheProgramPath) {
   EXPECT_EQ(memory.read_string(at + 3), "C:\\VELKO.EXE");
 }
 
+// An argument that could not name its file as written comes as the DOS path that the
+// kernel resolves, relative where it was relative; every other keeps the plain rule.
+TEST(Machine, AnArgumentNamingAHostFileTheCodePageCannotShowComesAsItsDosPath) {
+  TestMachine t;
+  for (const char* name : {"Søren – Tune.sid", "Long Dir/Søren – Tune.sid", "☺.sid", "\x01.sid"}) t.write_file(name, "");
+  const std::string absolute = t.host("Long Dir/Søren – Tune.sid").native();
+  struct Row {
+    std::string argument;
+    std::string word;  // in the tail
+    bool long_names = true;
+  };
+  const Row rows[] = {
+      {"Søren – Tune.sid", "S_REN_~1.SID"},
+      {"Long Dir/Søren – Tune.sid", "\"Long Dir\\S_REN_~1.SID\""},
+      {"Long Dir/Søren – Tune.sid", "LONGDI~1\\S_REN_~1.SID", false},
+      {"./Long Dir/../Søren – Tune.sid", "\".\\Long Dir\\..\\S_REN_~1.SID\""},
+      {absolute, "\"C:\\Long Dir\\S_REN_~1.SID\""},
+      {"☺.sid", "_~2.SID"},
+      {"\x01.sid", "_~1.SID"},
+      {"Gone – Tune.sid", "\"Gone ? Tune.sid\""},
+      {"Søren – Tune.sid/x", "\"S?ren ? Tune.sid/x\""},
+      {"/nowhere/ø", "/nowhere/?"},
+  };
+  for (const Row& row : rows) {
+    MachineConfig config = t.config();
+    config.arguments = {row.argument, "2"};
+    config.long_names = row.long_names;
+    const Machine machine(config, t.console());
+    const FarPtr tail{psp_segment, 0x80};
+    EXPECT_EQ(machine.memory().read_string(tail + 1, machine.memory().read8(tail)), ' ' + row.word + " 2")
+        << row.argument;
+  }
+}
+
 TEST(Machine, EndOfProgramUnwindsToRunWithTheExitCodeAndClosesFiles) {
   TestMachine t;
   uint16_t handle = 0;

@@ -14,12 +14,14 @@ constexpr uint16_t tail_offset = 0x80;
 constexpr uint16_t environment_word_offset = 0x2C;
 constexpr std::string_view environment_strings[] = {"COMSPEC=C:\\COMMAND.COM"};
 
-// An argument as it would be typed at the DOS prompt. One that already carries a double
-// quote is the user's own DOS quoting and passes untouched.
-std::string as_typed(const std::string& argument) {
-  const bool needs_quotes = argument.find(' ') != std::string::npos &&
-                            argument.find('"') == std::string::npos;
-  return needs_quotes ? '"' + argument + '"' : argument;
+// An argument as it would be typed at the DOS prompt, in code page 437. One that already
+// carries a double quote is the user's own DOS quoting and passes untouched.
+std::string as_typed(const std::string& argument, const ArgumentPath& dos_path) {
+  std::optional<std::string> word = cp437::name_from_utf8(argument);
+  if (!word && dos_path) word = dos_path(argument);
+  if (!word) word = cp437::from_utf8_lossy(argument);
+  const bool needs_quotes = word->find(' ') != std::string::npos && word->find('"') == std::string::npos;
+  return needs_quotes ? '"' + *word + '"' : *word;
 }
 
 // The environment block sits below the prefix; a program path longer than the room left
@@ -32,12 +34,11 @@ size_t path_room(size_t strings_size) {
 
 }  // namespace
 
-std::string command_tail_for(const std::vector<std::string>& host_arguments) {
+std::string command_tail_for(const std::vector<std::string>& host_arguments, const ArgumentPath& dos_path) {
   std::string tail;
-  for (const auto& argument : host_arguments) tail += ' ' + as_typed(argument);
-  std::string converted = cp437::from_utf8_lossy(tail);
-  if (converted.size() > tail_capacity) converted.resize(tail_capacity);
-  return converted;
+  for (const auto& argument : host_arguments) tail += ' ' + as_typed(argument, dos_path);
+  if (tail.size() > tail_capacity) tail.resize(tail_capacity);
+  return tail;
 }
 
 std::string dos_path_for(std::string_view host_absolute_path) {

@@ -25,6 +25,23 @@ TEST(CommandTail, IsWhatACommandInterpreterPasses) {
   }
 }
 
+TEST(CommandTail, AnArgumentThatCannotNameAFileAsWrittenPassesAsItsDosPath) {
+  std::vector<std::string> asked;
+  const ArgumentPath dos_path = [&asked](const std::string& argument) -> std::optional<std::string> {
+    asked.push_back(argument);
+    if (argument == "Søren – Tune.sid") return "S_REN_~1.SID";
+    if (argument == "Long Dir/ø.sid") return "Long Dir\\_~1.SID";
+    if (argument == "\x01.sid") return "_~1.SID";
+    return std::nullopt;
+  };
+  EXPECT_EQ(command_tail_for({"Søren – Tune.sid", "2", "Long Dir/ø.sid", "\x01.sid", "gone ø.sid", "Ölfaß.sid"}, dos_path),
+            " S_REN_~1.SID 2 \"Long Dir\\_~1.SID\" _~1.SID \"gone ?.sid\" \x99lfa\xE1.sid");
+  EXPECT_EQ(asked, (Arguments{"Søren – Tune.sid", "Long Dir/ø.sid", "\x01.sid", "gone ø.sid"}))
+      << "an argument that names a file as written is not looked up";
+  EXPECT_EQ(command_tail_for({std::string(130, 'x') + "ø"}, [](const std::string&) { return std::string(130, 'Y'); }),
+            ' ' + std::string(125, 'Y'));
+}
+
 TEST(CommandTail, IsCutAt126CodePageCharacters) {
   EXPECT_EQ(command_tail_for({std::string(200, 'a')}), ' ' + std::string(125, 'a'));
   // "é" takes two bytes in UTF-8 but one in the tail.

@@ -16,31 +16,50 @@ bool is_taken(const std::vector<DirectoryEntry>& entries, const std::string& sho
                      [&](const DirectoryEntry& e) { return e.short_name == short_name; });
 }
 
-// The short name of one name added to a directory whose other names are already fixed.
-std::string next_short_name(const std::vector<DirectoryEntry>& entries, const std::string& long_name,
+// The entry of a host name, its short name still to be given.
+DirectoryEntry named(const std::string& host_name) { return {host_name, cp437::name_from_utf8(host_name), {}}; }
+
+// What the alias of a name without a long name is made of: its code page 437 form with "?"
+// for each character the code page lacks and each byte that is not UTF-8, which the alias
+// writes as "_" like every other character that short names refuse.
+std::string lossy_form(const DirectoryEntry& entry) { return cp437::from_utf8_lossy(entry.host_name); }
+
+// The short name of one entry added to a directory whose other names are already fixed. A
+// name without a long name always gets an alias: its lossy form is not its own name.
+std::string next_short_name(const std::vector<DirectoryEntry>& entries, const DirectoryEntry& entry,
                             std::optional<uint32_t> alias_number) {
-  const std::optional<std::string> itself = short_names::as_short_name(long_name);
-  if (itself && !is_taken(entries, *itself)) return *itself;
+  if (entry.long_name) {
+    const std::optional<std::string> itself = short_names::as_short_name(*entry.long_name);
+    if (itself && !is_taken(entries, *itself)) return *itself;
+  }
+  const std::string basis = entry.long_name ? *entry.long_name : lossy_form(entry);
   if (alias_number && *alias_number > 0) {
-    std::string wanted = short_names::alias(long_name, *alias_number);
+    std::string wanted = short_names::alias(basis, *alias_number);
     if (!is_taken(entries, wanted)) return wanted;
   }
   for (uint32_t n = 1;; ++n) {
-    std::string candidate = short_names::alias(long_name, n);
+    std::string candidate = short_names::alias(basis, n);
     if (!is_taken(entries, candidate)) return candidate;
   }
 }
 
+// The entries with a long name come first, then those without, each in sorted order of the
+// host names, as their short names are assigned.
 std::vector<DirectoryEntry> first_look(const std::vector<std::string>& host_names) {
-  std::vector<DirectoryEntry> entries;
-  std::vector<std::string> long_names;
+  std::vector<DirectoryEntry> entries, without_long_name;
+  std::vector<std::string> long_names, lossy;
   for (const std::string& host_name : host_names) {
-    if (std::optional<std::string> long_name = cp437::from_utf8(host_name)) {
-      entries.push_back({host_name, *long_name, {}});
-      long_names.push_back(std::move(*long_name));
+    DirectoryEntry entry = named(host_name);
+    if (entry.long_name) {
+      long_names.push_back(*entry.long_name);
+      entries.push_back(std::move(entry));
+    } else {
+      lossy.push_back(lossy_form(entry));
+      without_long_name.push_back(std::move(entry));
     }
   }
-  const std::vector<std::string> short_names = short_names::assign(long_names);
+  entries.insert(entries.end(), without_long_name.begin(), without_long_name.end());
+  const std::vector<std::string> short_names = short_names::assign(long_names, lossy);
   for (size_t i = 0; i < entries.size(); ++i) entries[i].short_name = short_names[i];
   return entries;
 }
@@ -52,8 +71,9 @@ void bring_up_to_date(std::vector<DirectoryEntry>& entries, const std::vector<st
   for (const DirectoryEntry& e : entries) known.insert(e.host_name);
   for (const std::string& host_name : host_names) {
     if (known.count(host_name) != 0) continue;
-    const std::optional<std::string> long_name = cp437::from_utf8(host_name);
-    if (long_name) entries.push_back({host_name, *long_name, next_short_name(entries, *long_name, std::nullopt)});
+    DirectoryEntry entry = named(host_name);
+    entry.short_name = next_short_name(entries, entry, std::nullopt);
+    entries.push_back(std::move(entry));
   }
 }
 
@@ -84,11 +104,12 @@ const std::vector<DirectoryEntry>* ShortNameCache::entries(const std::string& di
 void ShortNameCache::add(const std::string& directory, const std::string& host_name,
                          std::optional<uint32_t> alias_number) {
   const auto known = directories_.find(directory);
-  const std::optional<std::string> long_name = cp437::from_utf8(host_name);
-  if (known == directories_.end() || !long_name) return;  // the next look assigns it
+  if (known == directories_.end()) return;  // the next look assigns it
   std::vector<DirectoryEntry>& entries = known->second;
   std::erase_if(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
-  entries.push_back({host_name, *long_name, next_short_name(entries, *long_name, alias_number)});
+  DirectoryEntry entry = named(host_name);
+  entry.short_name = next_short_name(entries, entry, alias_number);
+  entries.push_back(std::move(entry));
 }
 
 // A name can be removed from a directory that nobody has asked an alias of yet, since a

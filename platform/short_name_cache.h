@@ -1,7 +1,7 @@
-// The names of the host directories as the DOS side sees them: each entry with its code
-// page 437 long name and its 8.3 short name. A directory's aliases are assigned the first
-// time it is looked at, in sorted order of the host names, and kept for the machine's life,
-// so the same tree gives the same aliases in every run.
+// The names of the host directories as the DOS side sees them: each entry with its 8.3
+// short name and, where code page 437 can hold it, its long name. A directory's aliases are
+// assigned the first time it is looked at, in sorted order of the host names, and kept for
+// the machine's life, so the same tree gives the same aliases in every run.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -12,16 +12,21 @@
 namespace platform {
 
 struct DirectoryEntry {
-  std::string host_name;   // the name's bytes on the host (UTF-8)
-  std::string long_name;   // the same name in code page 437
-  std::string short_name;  // its 8.3 name, upper case
+  std::string host_name;                 // the name's bytes on the host (UTF-8)
+  std::optional<std::string> long_name;  // the same name in code page 437, if it has one
+  std::string short_name;                // its 8.3 name, upper case
+
+  // The name that the long-name functions give: the alias stands in where there is no long
+  // name, as Windows shows the short name of a name its code page cannot show.
+  const std::string& long_form() const { return long_name ? *long_name : short_name; }
 };
 
 class ShortNameCache {
  public:
   // The entries of a host directory, brought up to date with what it holds now: names that
-  // are gone are dropped, new ones get the smallest alias free. A host name with no code
-  // page 437 form has no DOS name and is left out. nullptr when the directory cannot be
+  // are gone are dropped, new ones get the smallest alias free. A host name that has no
+  // long name (see cp437::name_from_utf8) still has an alias, so that it can be reached by
+  // that alias and is never taken for another entry. nullptr when the directory cannot be
   // listed, with the DOS code in `error`.
   const std::vector<DirectoryEntry>* entries(const std::string& directory, uint16_t& error);
   // A name just created in a directory that was looked at before; its alias takes the tail

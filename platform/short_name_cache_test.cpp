@@ -1,8 +1,12 @@
 // The DOS names of host entries: aliases given once in sorted order and kept, long names
-// in code page 437, and names that code page cannot hold left out.
+// in code page 437, and the names that code page cannot hold, which have their aliases
+// alone and reach their own files only.
 #include "platform/short_name_cache.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 #include "platform/test_machine.h"
 
@@ -14,7 +18,7 @@ std::vector<std::string> short_names_of(ShortNameCache& cache, const std::filesy
   const std::vector<DirectoryEntry>* entries = cache.entries(directory.native(), error);
   EXPECT_NE(entries, nullptr);
   std::vector<std::string> names;
-  for (const DirectoryEntry& entry : *entries) names.push_back(entry.long_name + "=" + entry.short_name);
+  for (const DirectoryEntry& entry : *entries) names.push_back(entry.long_name.value_or("-") + "=" + entry.short_name);
   return names;
 }
 
@@ -75,16 +79,102 @@ TEST(ShortNameCache, ANameOutsideAsciiRoundTripsThroughCodePage437) {
   EXPECT_EQ(t.answer(), "C:\\Caf\x82.txt");
 }
 
-TEST(ShortNameCache, ANameWithNoCodePage437FormIsNotOpenable) {
+// Host names that would share one DOS name, or have none: the picture ☺ (U+263A) and a raw
+// 01h both are code 01h, which no long name holds; a raw DEL is not the picture ⌂ of code
+// 7Fh; "ø" and "–" are not in the code page; FFh FEh is not UTF-8. Only ⌂ keeps a long
+// name. The others are their aliases alone, given after every long name, in sorted order of
+// the host names, with "_" for what the code page cannot show.
+struct Named {
+  std::string host;
+  std::optional<std::string> long_name;
+  std::string alias;
+};
+const Named clashing[] = {
+    {"☺.sid", std::nullopt, "_~4.SID"},
+    {"\x01.sid", std::nullopt, "_~2.SID"},
+    {"\x7F.sid", std::nullopt, "_~3.SID"},
+    {"⌂.sid", "\x7F.sid", "_~1.SID"},
+    {"Søren – Tune.sid", std::nullopt, "S_REN_~1.SID"},
+    {"\xFF\xFE.sid", std::nullopt, "__~1.SID"},
+};
+
+TEST(ShortNameCache, EveryHostNameHasADosNameOfItsOwn) {
   TestMachine t;
-  t.write_file("音楽.sid", "x");
-  for (const char* name : {"__~1.SID", "_~1.SID", "??.sid", "*.sid"}) {
-    EXPECT_EQ(t.call(0x3D00, name).ax, 2) << name;
-    EXPECT_EQ(t.call(0x716C, name, Regs().bx(0x20).dx(1)).ax, 2) << name;
+  for (const Named& named : clashing) t.write_file(named.host, named.host);
+  ShortNameCache cache;
+  uint16_t error = 0;
+  const std::vector<DirectoryEntry>* entries = cache.entries(t.root().native(), error);
+  ASSERT_NE(entries, nullptr);
+  ASSERT_EQ(entries->size(), std::size(clashing));
+  for (const Named& named : clashing) {
+    const auto entry = std::find_if(entries->begin(), entries->end(),
+                                    [&](const DirectoryEntry& e) { return e.host_name == named.host; });
+    ASSERT_NE(entry, entries->end()) << named.alias;
+    EXPECT_EQ(entry->long_name, named.long_name) << named.alias;
+    EXPECT_EQ(entry->short_name, named.alias);
   }
-  const Registers search = t.call(0x4E00, "*.*", Regs().cx(0x3F));
-  EXPECT_TRUE(search.carry());
-  EXPECT_EQ(search.ax, 18);
+}
+
+// A name the code page cannot show gets a numeric tail even where "_" would make a valid
+// short name of it, and a name that arrives later gets the smallest tail free.
+TEST(ShortNameCache, ANameWithoutALongNameIsNeverItsLossyForm) {
+  TestMachine t;
+  t.write_file("ø.sid", "");
+  ShortNameCache cache;
+  EXPECT_EQ(short_names_of(cache, t.root()), (std::vector<std::string>{"-=_~1.SID"}));
+  t.write_file("€.sid", "");
+  t.write_file("_.sid", "");
+  EXPECT_EQ(short_names_of(cache, t.root()), (std::vector<std::string>{"-=_~1.SID", "_.sid=_.SID", "-=_~2.SID"}));
+}
+
+uint16_t opened(TestMachine& t, uint16_t ax, std::string_view name, Registers regs = {}) {
+  const Registers open = t.call(ax, name, regs);
+  EXPECT_FALSE(open.carry()) << name;
+  return open.ax;
+}
+
+std::string path_form(TestMachine& t, uint8_t form, std::string_view name) {
+  const Registers regs = t.call(0x7160, name, Regs().cx(form).di(transfer_area::answer.offset));
+  EXPECT_FALSE(regs.carry()) << name;
+  return t.answer();
+}
+
+TEST(ShortNameCache, EveryDosNameReachesItsOwnHostFileAlone) {
+  TestMachine t;
+  for (const Named& named : clashing) t.write_file(named.host, "file " + named.alias);
+  for (const Named& named : clashing) {
+    SCOPED_TRACE(named.alias);
+    const std::string dos_name = named.long_name.value_or(named.alias);
+    EXPECT_EQ(path_form(t, 2, named.alias), "C:\\" + dos_name) << "the alias stands in for a long name";
+    EXPECT_EQ(path_form(t, 1, dos_name), "C:\\" + named.alias);
+    // Written through the long-name open, read back through the classic open of the alias.
+    const uint16_t writer = opened(t, 0x716C, dos_name, Regs().bx(0x12).dx(1));
+    t.memory().write_string(transfer_area::data, "F");
+    EXPECT_EQ(t.call(0x4000, Regs().bx(writer).cx(1).dx(transfer_area::data.offset)).ax, 1);
+    EXPECT_FALSE(t.call(0x3E00, Regs().bx(writer)).carry());
+    const uint16_t reader = opened(t, 0x3D00, named.alias);
+    const uint16_t count = t.call(0x3F00, Regs().bx(reader).cx(32).dx(transfer_area::data.offset)).ax;
+    EXPECT_EQ(t.memory().read_string(transfer_area::data, count), "File " + named.alias);
+    t.call(0x3E00, Regs().bx(reader));
+  }
+  for (const Named& named : clashing) EXPECT_EQ(t.read_file(named.host), "File " + named.alias);
+  // Code 01h is in no long name and in no short name: it reaches neither file.
+  EXPECT_EQ(t.call(0x716C, "\x01.sid", Regs().bx(0x20).dx(1)).ax, 2);
+  EXPECT_EQ(t.call(0x3D00, "\x01.sid").ax, 2);
+  EXPECT_EQ(t.call(0x7160, "\x01.sid", Regs().cx(2).di(transfer_area::answer.offset)).ax, 2);
+}
+
+TEST(ShortNameCache, ASearchListsEachAliasOnce) {
+  TestMachine t;
+  for (const Named& named : clashing) t.write_file(named.host, "");
+  t.call(0x1A00, Regs().dx(transfer_area::record.offset));
+  std::multiset<std::string> found;
+  for (Registers regs = t.call(0x4E00, "*.*", Regs().cx(0x3F)); !regs.carry(); regs = t.call(0x4F00)) {
+    found.insert(t.memory().read_string(transfer_area::record + 0x1E, 13));
+  }
+  std::multiset<std::string> aliases;
+  for (const Named& named : clashing) aliases.insert(named.alias);
+  EXPECT_EQ(found, aliases);
 }
 
 }  // namespace

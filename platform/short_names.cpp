@@ -114,10 +114,13 @@ std::string alias(std::string_view long_name, uint32_t n) {
   return joined(alias_part(basis.name, room) + tail, alias_part(basis.extension, extension_width));
 }
 
-std::vector<std::string> assign(const std::vector<std::string>& names) {
-  std::vector<std::string> result(names.size());
+std::vector<std::string> assign(const std::vector<std::string>& names, const std::vector<std::string>& lossy) {
+  std::vector<std::string> all = names;
+  all.insert(all.end(), lossy.begin(), lossy.end());
+  std::vector<std::string> result(all.size());
   std::set<std::string> taken;
-  // Valid short names go first, so no alias can take the name of a later entry.
+  // Valid short names go first, so no alias can take the name of a later entry. A lossy
+  // name is not the host name's own form, even when it reads as a valid short name.
   for (size_t i = 0; i < names.size(); ++i) {
     std::optional<std::string> short_name =
         is_dot_entry(names[i]) ? names[i] : as_short_name(names[i]);
@@ -127,11 +130,11 @@ std::vector<std::string> assign(const std::vector<std::string>& names) {
   // sequence of tails; remembering where each sequence stands keeps a directory of many
   // such names from being searched from ~1 again for every one of them.
   std::map<std::string, uint32_t> next_tail;
-  for (size_t i = 0; i < names.size(); ++i) {
+  for (size_t i = 0; i < all.size(); ++i) {
     if (!result[i].empty()) continue;
-    uint32_t& n = next_tail.try_emplace(alias(names[i], 0), 1).first->second;
-    while (taken.count(alias(names[i], n)) != 0) ++n;
-    result[i] = alias(names[i], n);
+    uint32_t& n = next_tail.try_emplace(alias(all[i], 0), 1).first->second;
+    while (taken.count(alias(all[i], n)) != 0) ++n;
+    result[i] = alias(all[i], n);
     taken.insert(result[i]);
   }
   return result;

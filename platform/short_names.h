@@ -23,8 +23,12 @@ std::string alias(std::string_view long_name, uint32_t n);
 // The short names of the entries of one directory, given in sorted order of their host
 // names: a valid short name keeps its upper-cased self unless an earlier entry took it;
 // every other entry gets the alias with the smallest number free in the directory; "."
-// and ".." keep themselves.
-std::vector<std::string> assign(const std::vector<std::string>& names);
+// and ".." keep themselves. `lossy` holds the names that stand in for host names with no
+// long name (their code page 437 form with "?" for what it lacks), also sorted: each gets
+// an alias, never itself, after all of `names`, so they change no other entry's short
+// name. The result holds the short names of `names`, then those of `lossy`.
+std::vector<std::string> assign(const std::vector<std::string>& names,
+                                const std::vector<std::string>& lossy = {});
 
 // A path component as the classic functions parse it: upper-cased, the name part cut to 8
 // characters and the extension to 3, blanks that pad either part dropped, blanks inside

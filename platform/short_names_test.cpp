@@ -66,6 +66,13 @@ TEST(ShortNames, AssignReservesValidShortNamesFirst) {
   EXPECT_EQ(assign({"a b.txt", "ab.txt"}), (Names{"AB~1.TXT", "AB.TXT"}));
 }
 
+TEST(ShortNames, AssignGivesLossyNamesAliasesAfterAllTheOthers) {
+  // "ab.sid" reads as a valid short name and sorts first, but it stands for a host name
+  // the code page cannot show; the other lossy name joins the tails of its long twin.
+  EXPECT_EQ(assign({"LongFileName.sid", "zz.sid"}, {"ab.sid", "LongFile?.sid"}),
+            (Names{"LONGFI~1.SID", "ZZ.SID", "AB~1.SID", "LONGFI~2.SID"}));
+}
+
 TEST(ShortNames, AssignGivesACaseTwinAnAlias) {
   EXPECT_EQ(assign({"README.TXT", "readme.txt"}), (Names{"README.TXT", "README~1.TXT"}));
   EXPECT_EQ(assign({"readme.txt", "README.TXT"}), (Names{"README.TXT", "README~1.TXT"}));
