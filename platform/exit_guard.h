@@ -1,12 +1,16 @@
 // The process-wide hooks through which the host console ends well however the process
-// ends: exit() and the signals that end a process (hang-up, termination, and interrupt
-// and quit while the break check is on). While the check is off, interrupt and quit are
-// ignored, so Ctrl-C and Ctrl-Break end nothing. A console with no terminal has nothing
-// to put back at a signal, so its signals keep what they did until the check goes off.
+// ends: exit() and every signal whose default action ends the process. The terminal is
+// restored and the process then ends by that same signal, so its parent sees why. While
+// the break check is off, interrupt and quit are ignored, so Ctrl-C and Ctrl-Break end
+// nothing. A broken pipe and a file over the size limit are ignored, so the write fails
+// instead of ending the run. A console with no terminal has nothing to put back at a
+// signal, so its ending signals keep what they did.
 #pragma once
 #include <signal.h>
 
 #include <array>
+#include <bitset>
+#include <optional>
 
 namespace platform {
 
@@ -29,14 +33,13 @@ class ExitGuard {
   void set_break_check(bool on);
 
  private:
-  static constexpr std::array<int, 4> signals = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-
-  static constexpr bool is_break(int number) { return number == SIGINT || number == SIGQUIT; }
-  bool guarded(size_t index) const { return on_signals_ || is_break(signals[index]); }
-  void handle(size_t index, bool ignore);
+  bool restores_at(int number) const;
+  void take(int number, void (*handler)(int));
+  void give_back(int number);
 
   bool on_signals_;
-  std::array<struct sigaction, signals.size()> previous_{};
+  std::array<std::optional<struct sigaction>, NSIG> previous_{};  // as the run found them
+  std::bitset<NSIG> taken_;  // the signals whose action the guard has changed
 };
 
 }  // namespace platform

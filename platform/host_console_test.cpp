@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/terminal_session.h"
@@ -199,10 +200,30 @@ TEST_F(PseudoTerminal, EscAloneIsTheEscKey) {
   typist.join();
 }
 
+// A console on a terminal takes every ending signal and ignores the failed-write ones while
+// it lives; afterwards the process has each action back as it was.
+TEST_F(PseudoTerminal, SignalActionsAreGivenBackWhenTheConsoleEnds) {
+  const auto handler_of = [](int number) {
+    struct sigaction now {};
+    ::sigaction(number, nullptr, &now);
+    return now.sa_handler;
+  };
+  std::vector<sighandler_t> before;
+  for (int number = 1; number < NSIG; ++number) before.push_back(handler_of(number));
+  {
+    auto console = Console::for_host(slave_, slave_);
+    EXPECT_NE(handler_of(SIGUSR1), SIG_DFL);
+    EXPECT_NE(handler_of(SIGRTMAX), SIG_DFL);
+    EXPECT_EQ(handler_of(SIGPIPE), SIG_IGN);
+    EXPECT_EQ(handler_of(SIGWINCH), SIG_DFL);
+  }
+  for (int number = 1; number < NSIG; ++number) EXPECT_EQ(handler_of(number), before[number - 1]) << number;
+}
+
 // Every way out of a process leaves the terminal as it was found, and what was written
 // before is on it.
 TEST_F(PseudoTerminal, EveryExitRestoresTheTerminal) {
-  enum class End { exit_call, terminate, hang_up, interrupt, quit, ignored_break };
+  enum class End { exit_call, terminate, hang_up, interrupt, quit, user, ignored_break, failed_writes };
   struct Row {
     const char* name;
     End end;
@@ -214,7 +235,9 @@ TEST_F(PseudoTerminal, EveryExitRestoresTheTerminal) {
       {"SIGHUP", End::hang_up, SIGHUP},
       {"SIGINT with the break check on", End::interrupt, SIGINT},
       {"SIGQUIT with the break check on", End::quit, SIGQUIT},
+      {"SIGUSR1", End::user, SIGUSR1},
       {"SIGINT and SIGQUIT with the break check off", End::ignored_break, 0},
+      {"SIGPIPE and SIGXFSZ", End::failed_writes, 0},
   };
   for (const auto& row : rows) {
     const pid_t child = ::fork();
@@ -231,6 +254,11 @@ TEST_F(PseudoTerminal, EveryExitRestoresTheTerminal) {
         case End::hang_up: ::raise(SIGHUP); break;
         case End::interrupt: ::raise(SIGINT); break;
         case End::quit: ::raise(SIGQUIT); break;
+        case End::user: ::raise(SIGUSR1); break;
+        case End::failed_writes:
+          ::raise(SIGPIPE);
+          ::raise(SIGXFSZ);
+          break;
         case End::ignored_break:
           console->set_break_check(false);
           ::raise(SIGINT);

@@ -1,0 +1,236 @@
+// How the built binary ends on signals: on a pseudo-terminal every signal that ends a
+// process leaves the terminal as it was found and still ends the process, so that its
+// parent sees that signal; a reader that went away and a file size limit are failed
+// writes, and the run goes on to its usual end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "inspector/velko_run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using inspector::Bytes;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::seconds patience{10};
+
+class VelkoSignals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velko_signals_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    original_ = inspector::psid_image();
+    std::ofstream(dir_ / "tune.sid", std::ios::binary)
+        .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Bytes file() const {
+    std::ifstream in(dir_ / "tune.sid", std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // The binary in the test's directory with these arguments, once `prepare` has set up
+  // the child's descriptors and limits. No core file is left behind by a signal.
+  pid_t start(std::vector<std::string> arguments, const std::function<void()>& prepare) const {
+    std::string binary = VELKO_BINARY;
+    std::vector<char*> argv{binary.data()};
+    for (std::string& word : arguments) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+      prepare();
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    return child;
+  }
+
+  fs::path dir_;
+  Bytes original_;
+};
+
+// The child's wait status, or nothing when it has not ended in time (it is then killed).
+std::optional<int> wait_for(pid_t child) {
+  const auto deadline = Clock::now() + patience;
+  int status = 0;
+  while (Clock::now() < deadline) {
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return std::nullopt;
+}
+
+// What the descriptor gives until it holds the text, or until it ends when no text is
+// given; for at most ten seconds.
+std::string read_until(int fd, std::string_view text = {}) {
+  std::string got;
+  const auto deadline = Clock::now() + patience;
+  while ((text.empty() || got.find(text) == std::string::npos) && Clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 50) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) break;
+    got.append(chunk, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+std::string describe(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("signal ") + ::strsignal(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+struct SignalRow {
+  const char* name;
+  int number;
+  bool ends;  // false: the run goes on, and Enter at the prompt ends it with exit code 0
+  bool ignored_at_start = false;
+};
+
+// SIGTSTP, SIGTTIN and SIGTTOU stop rather than end, and the raw terminal has no suspend
+// key; SIGKILL and SIGSTOP cannot be caught at all.
+std::vector<SignalRow> signal_rows() {
+  return {
+      {"SIGHUP", SIGHUP, true},       {"SIGTERM", SIGTERM, true},     {"SIGUSR1", SIGUSR1, true},
+      {"SIGUSR2", SIGUSR2, true},     {"SIGALRM", SIGALRM, true},     {"SIGXCPU", SIGXCPU, true},
+      {"SIGVTALRM", SIGVTALRM, true}, {"SIGPROF", SIGPROF, true},     {"SIGIO", SIGIO, true},
+      {"SIGPWR", SIGPWR, true},       {"SIGSTKFLT", SIGSTKFLT, true}, {"SIGSYS", SIGSYS, true},
+      {"SIGTRAP", SIGTRAP, true},     {"SIGABRT", SIGABRT, true},     {"SIGILL", SIGILL, true},
+      {"SIGFPE", SIGFPE, true},       {"SIGSEGV", SIGSEGV, true},     {"SIGBUS", SIGBUS, true},
+      {"SIGRTMIN", SIGRTMIN, true},   {"SIGRTMAX", SIGRTMAX, true},
+      // The break check is off at the prompt: Ctrl-C and Ctrl-\ as signals end nothing.
+      {"SIGINT", SIGINT, false},      {"SIGQUIT", SIGQUIT, false},
+      // Started with hang-ups ignored, as nohup starts a program, it keeps ignoring them.
+      {"SIGHUP ignored at start", SIGHUP, false, true},
+  };
+}
+
+void expect_same_modes(const termios& now, const termios& found, const char* name) {
+  EXPECT_EQ(now.c_iflag, found.c_iflag) << name;
+  EXPECT_EQ(now.c_oflag, found.c_oflag) << name;
+  EXPECT_EQ(now.c_cflag, found.c_cflag) << name;
+  EXPECT_EQ(now.c_lflag, found.c_lflag) << name;
+  EXPECT_EQ(std::string(std::begin(now.c_cc), std::end(now.c_cc)),
+            std::string(std::begin(found.c_cc), std::end(found.c_cc)))
+      << name;
+}
+
+TEST_F(VelkoSignals, EverySignalAtThePromptLeavesTheTerminalAsFound) {
+  for (const SignalRow& row : signal_rows()) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios found{};
+    ASSERT_EQ(::tcgetattr(slave, &found), 0);
+    const pid_t child = start({"tune.sid"}, [&] {
+      ::setsid();
+      ::ioctl(slave, TIOCSCTTY, 0);
+      for (int fd = 0; fd < 3; ++fd) ::dup2(slave, fd);
+      ::close(master);
+      ::close(slave);
+      if (row.ignored_at_start) ::signal(row.number, SIG_IGN);
+      ::setenv("TERM", "xterm", 1);
+      // A sanitizer's own fault handlers would take these before the program does; the
+      // release binary has none, and this makes the sanitized one alike.
+      std::string sanitizer = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+      if (const char* given = std::getenv("ASAN_OPTIONS")) sanitizer = std::string(given) + ":" + sanitizer;
+      ::setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
+    });
+    ASSERT_GT(child, 0);
+    const std::string shown = read_until(master, "cancel): ");
+    EXPECT_NE(shown.find("cancel): "), std::string::npos) << row.name << ": no tune prompt in " << shown;
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    EXPECT_FALSE(raw.c_lflag & ECHO) << row.name << ": the prompt did not wait in raw mode";
+
+    ::kill(child, row.number);
+    if (!row.ends) {
+      EXPECT_EQ(::write(master, "\r", 1), 1);
+    }
+    const std::optional<int> status = wait_for(child);
+    ASSERT_TRUE(status.has_value()) << row.name << ": the run did not end";
+    if (row.ends) {
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == row.number) << row.name << ": " << describe(*status);
+    } else {
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << row.name << ": " << describe(*status);
+    }
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    expect_same_modes(after, found, row.name);
+    ::close(master);
+    ::close(slave);
+  }
+}
+
+// A reader that is gone takes none of the output, and the tune is changed all the same.
+TEST_F(VelkoSignals, OutputToAClosedPipeIsDroppedAndTheRunGoesOn) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ::close(out[0]);
+  const pid_t child = start({"tune.sid", "2"}, [&] {
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    ::dup2(nothing, 0);
+    ::dup2(out[1], 1);
+  });
+  ::close(out[1]);
+  ASSERT_GT(child, 0);
+  const std::optional<int> status = wait_for(child);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  EXPECT_EQ(file().at(17), 2);
+}
+
+// Under a file size limit of nothing the write of the tune fails, and Velko says so.
+TEST_F(VelkoSignals, FileSizeLimitIsAFailedWrite) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = start({"tune.sid", "2"}, [&] {
+    const rlimit no_size{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &no_size);
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    ::dup2(nothing, 0);
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+  });
+  ::close(out[1]);
+  ASSERT_GT(child, 0);
+  const std::string output = read_until(out[0]);
+  ::close(out[0]);
+  const std::optional<int> status = wait_for(child);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  EXPECT_NE(output.find("the new default tune could not be written to file"), std::string::npos) << output;
+  EXPECT_EQ(file(), original_);
+}
+
+}  // namespace
