@@ -2,13 +2,19 @@
 // as the machine, and Velko's exit code as the process's.
 #include <memory>
 
+#include "app/host_options.h"
 #include "app/program.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/output_buffer.h"
 #include "platform/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   platform::open_closed_standard_descriptors();
+  if (const auto text = app::host_option_text(argc, argv)) {
+    platform::write_all(1, *text);
+    return 0;
+  }
   const std::unique_ptr<platform::Console> console = platform::Console::for_host(0, 1);
   platform::Machine machine(platform::MachineConfig::for_host(argc, argv), *console);
   return app::run_velko(machine);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inspector/velko_run_fixture.h"
@@ -257,6 +258,37 @@ TEST_F(VelkoBinary, FileShortenedWhileThePromptWaitsIsNotWritten) {
   const Bytes original = inspector::psid_image();
   const std::string now = read(dir_ / "demo.sid");
   EXPECT_EQ(Bytes(now.begin(), now.end()), Bytes(original.begin(), original.begin() + 10));
+}
+
+// --help and --version are answered before any machine starts: no banner, no clear, no
+// file touched, even one of that name. Given with the tune, or as ./--help, the name is the
+// program's as any other.
+TEST_F(VelkoBinary, HelpAndVersionAnswerBeforeTheProgramStarts) {
+  write("--help", inspector::psid_image());
+  write("--version", inspector::psid_image());
+  const std::pair<const char*, const char*> options[] = {
+      {"--help", "Usage: velko [sid_filename [tune_number]]\n"},
+      {"--version", "velko " VELKO_VERSION "\n"},
+  };
+  for (const auto& [option, start] : options) {
+    SCOPED_TRACE(option);
+    const Outcome outcome = run({option}, "demo.sid\n2\n");
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.output.rfind(start, 0), 0u) << outcome.output;
+    EXPECT_EQ(outcome.output.find("Velko\" 2000"), std::string::npos);
+    EXPECT_EQ(outcome.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(default_tune_byte(option), 1);
+    EXPECT_EQ(default_tune_byte("demo.sid"), 1);
+  }
+  const std::string help = run({"--help"}, "").output;
+  for (const char* part : {"sid_filename", "tune_number", "velko \"my tune.sid\" 3", "./--help", "man velko"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  expect_lines(run({"./--help", "2"}, "").output,
+               {" SID file name: ./--help", " Default tune was changed to #2! I'm sure it will sound better! :)"});
+  EXPECT_EQ(default_tune_byte("--help"), 2);
+  expect_lines(run({"--version", "3"}, "").output, {" Default tune was changed to #3! I'm sure it will sound better! :)"});
+  EXPECT_EQ(default_tune_byte("--version"), 3);
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+// The manual page as man shows it: groff renders it without a warning, every line that a
+// user may copy comes out in ASCII exactly as it must be typed, and the examples that
+// change a file, run as copied through the shell, do what the page says.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string page = std::string(VELKO_SOURCE_DIR) + "/doc/velko.1";
+
+class ManualPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tools::installed("groff")) GTEST_SKIP() << "groff is not installed (apt-get install groff-base)";
+  }
+
+  // The page as a UTF-8 terminal shows it, without the overstriking of bold and underlined
+  // text, each line without its indentation.
+  static std::vector<std::string> rendered_lines() {
+    const tools::CommandResult groff = tools::run_command({"groff", "-man", "-Tutf8", "-P-cbu", page});
+    EXPECT_EQ(groff.status, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(groff.output);
+    for (std::string line; std::getline(in, line);) {
+      line.erase(0, line.find_first_not_of(' '));
+      line.erase(line.find_last_not_of(' ') + 1);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+TEST_F(ManualPage, RendersWithoutWarnings) {
+  const tools::CommandResult groff = tools::run_command({"groff", "-man", "-Tutf8", "-ww", "-z", page}, true);
+  EXPECT_EQ(groff.status, 0);
+  EXPECT_EQ(groff.output, "");
+}
+
+// groff turns a plain quote, apostrophe or dash into a typographic one on some systems; a
+// user who copies that gets a command that fails, so every character must be ASCII.
+TEST_F(ManualPage, EveryCommandLineCopiesAsTyped) {
+  const std::vector<std::string> lines = rendered_lines();
+  for (const std::string& line : lines) {
+    for (const char c : line) EXPECT_EQ(static_cast<unsigned char>(c) & 0x80, 0) << "not ASCII: " << line;
+  }
+  const std::vector<std::string> commands = {
+      "velko [sid_filename [tune_number]]",
+      "velko --help",
+      "velko --version",
+      "velko samples/demo.sid",
+      "velko \"my tune.sid\" 3",
+      "velko tune.sid '$0A'",
+      "printf 'tune.sid\\n2\\n' | velko > transcript.txt",
+      "NO_COLOR=1 velko tune.sid",
+      "velko ./--help",
+  };
+  for (const std::string& command : commands) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), command), lines.end()) << "no line: " << command;
+  }
+}
+
+// A scratch directory with the sample under a name of the test's choice, a tune count of
+// twelve so that every example's tune fits, and a directory in which `velko` is the built
+// binary, to put first on PATH.
+class ManualPageExample : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velko-manual-XXXXXX").native();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    fs::create_directory(root_ / "bin");
+    fs::create_symlink(VELKO_BINARY, root_ / "bin/velko");
+  }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+
+  void write_sample(const std::string& name) const {
+    std::ifstream in(std::string(VELKO_SOURCE_DIR) + "/samples/demo.sid", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 17u);
+    bytes[15] = 12;
+    std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+  // Runs a command line through the shell in the scratch directory, as a user would paste
+  // it; a prompt that the line does not answer reads the end of input.
+  void run_as_pasted(const std::string& line) const {
+    const tools::CommandResult shell = tools::run_command(
+        {"sh", "-c", "cd \"$1\" && PATH=\"$1/bin:$PATH\" && eval \"$2\" </dev/null", "sh", root_.native(), line});
+    EXPECT_EQ(shell.status, 0) << line;
+  }
+  int default_tune(const std::string& name) const {
+    std::ifstream in(root_ / name, std::ios::binary);
+    in.seekg(17);
+    return in.get();
+  }
+  std::string file_text(const std::string& name) const {
+    std::ifstream in(root_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path root_;
+};
+
+TEST_F(ManualPageExample, TheExamplesThatChangeATuneDoWhatThePageSays) {
+  const struct {
+    std::string line, file;
+    int tune;
+  } examples[] = {
+      {"velko \"my tune.sid\" 3", "my tune.sid", 3},
+      {"velko tune.sid '$0A'", "tune.sid", 10},
+      {"printf 'tune.sid\\n2\\n' | velko > transcript.txt", "tune.sid", 2},
+  };
+  for (const auto& example : examples) {
+    write_sample(example.file);
+    run_as_pasted(example.line);
+    EXPECT_EQ(default_tune(example.file), example.tune) << example.line;
+  }
+  EXPECT_NE(file_text("transcript.txt").find(" Default tune was changed to #2!"), std::string::npos);
+}
+
+}  // namespace

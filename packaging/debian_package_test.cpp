@@ -1,0 +1,115 @@
+// The Debian package as dpkg sees it, made from the release preset by the test
+// release_package: its name and control fields, its files unpacked into a scratch root,
+// the manual page compressed as Debian policy wants, and the unpacked program run.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tools/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DebianPackage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tools::installed("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(VELKO_PACKAGE_DIR, error)) {
+      if (entry.path().extension() == ".deb") {
+        ASSERT_TRUE(package_.empty()) << "two packages: " << package_ << " and " << entry.path();
+        package_ = entry.path();
+      }
+    }
+    if (package_.empty()) GTEST_SKIP() << "no package in " << VELKO_PACKAGE_DIR << " (the test release_package makes it)";
+    std::string pattern = (fs::temp_directory_path() / "velko-package-XXXXXX").native();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    ASSERT_EQ(tools::run_command({"dpkg-deb", "-x", package_.native(), root_.native()}).status, 0);
+  }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+
+  // A field of the package's control file, without its line end; empty when it has none.
+  std::string field(const std::string& name) const {
+    std::string value = tools::run_command({"dpkg-deb", "-f", package_.native(), name}).output;
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+
+  fs::path package_;
+  fs::path root_;
+};
+
+TEST_F(DebianPackage, IsNamedAndDescribedForDpkg) {
+  EXPECT_EQ(field("Package"), "velko");
+  EXPECT_EQ(field("Version"), VELKO_VERSION);
+  EXPECT_EQ(field("Section"), "utils");
+  EXPECT_NE(field("Maintainer"), "");
+  EXPECT_EQ(field("Description").rfind("show the header of a C64 PSID music file", 0), 0u) << field("Description");
+  EXPECT_NE(field("Description").find("\n "), std::string::npos) << "no long description";
+  std::istringstream description(field("Description"));
+  for (std::string line; std::getline(description, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(line.find(';'), std::string::npos) << "a CMake list, not a text: " << line;
+  }
+  EXPECT_EQ(package_.filename(), "velko_" VELKO_VERSION "_" + field("Architecture") + ".deb");
+}
+
+// The program is a static PIE: it needs no shared library, so the package depends on none.
+TEST_F(DebianPackage, DependsOnNothingSinceTheProgramIsStatic) {
+  EXPECT_EQ(field("Depends"), "");
+  EXPECT_EQ(field("Pre-Depends"), "");
+  if (!tools::installed("readelf")) GTEST_SKIP() << "readelf is not installed";
+  const tools::CommandResult dynamic = tools::run_command({"readelf", "--dynamic", (root_ / "usr/bin/velko").native()});
+  EXPECT_EQ(dynamic.status, 0);
+  EXPECT_EQ(dynamic.output.find("(NEEDED)"), std::string::npos) << dynamic.output;
+}
+
+TEST_F(DebianPackage, HoldsTheProgramAndItsManualPageBelowUsr) {
+  std::set<std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_)) {
+    if (!entry.is_directory()) files.insert(entry.path().lexically_relative(root_).generic_string());
+  }
+  EXPECT_EQ(files, (std::set<std::string>{"usr/bin/velko", "usr/share/man/man1/velko.1.gz"}));
+  const fs::perms mode = fs::status(root_ / "usr/bin/velko").permissions();
+  EXPECT_EQ(mode & fs::perms::all, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+}
+
+// gzip -9n: the best compression, and neither the file's name nor its time in the header
+// (flag bit 3 clear, time 0), so that the same page always gives the same package.
+TEST_F(DebianPackage, CompressesTheManualPageAsDebianPolicyWants) {
+  const fs::path page = root_ / "usr/share/man/man1/velko.1.gz";
+  const std::string gz = file_bytes(page);
+  ASSERT_GE(gz.size(), 10u);
+  EXPECT_EQ(gz.substr(0, 3), "\x1F\x8B\x08");
+  EXPECT_EQ(gz[3] & 0x08, 0) << "the name is stored";
+  EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "the time is stored";
+  EXPECT_EQ(static_cast<unsigned char>(gz[8]), 2) << "not compressed with -9";
+  const tools::CommandResult unpacked = tools::run_command({"gzip", "-dc", page.native()});
+  EXPECT_EQ(unpacked.status, 0);
+  EXPECT_EQ(unpacked.output, file_bytes(std::string(VELKO_SOURCE_DIR) + "/doc/velko.1"));
+}
+
+TEST_F(DebianPackage, TheUnpackedProgramTellsItsVersion) {
+  const tools::CommandResult velko = tools::run_command({(root_ / "usr/bin/velko").native(), "--version"});
+  EXPECT_EQ(velko.status, 0);
+  EXPECT_EQ(velko.output.substr(0, velko.output.find('\n')), "velko " VELKO_VERSION);
+}
+
+}  // namespace
