@@ -26,15 +26,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/child_process.h"
 #include "inspector/velko_run_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using inspector::Bytes;
-using Clock = std::chrono::steady_clock;
-
-constexpr std::chrono::seconds patience{10};
+using app::testing::describe;
+using app::testing::read_until;
+using app::testing::wait_for;
 
 class VelkoSignals : public ::testing::Test {
  protected:
@@ -53,63 +54,13 @@ class VelkoSignals : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  // The binary in the test's directory with these arguments, once `prepare` has set up
-  // the child's descriptors and limits. No core file is left behind by a signal.
   pid_t start(std::vector<std::string> arguments, const std::function<void()>& prepare) const {
-    std::string binary = VELKO_BINARY;
-    std::vector<char*> argv{binary.data()};
-    for (std::string& word : arguments) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const rlimit no_core{0, 0};
-      ::setrlimit(RLIMIT_CORE, &no_core);
-      if (::chdir(dir_.c_str()) != 0) ::_exit(127);
-      prepare();
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    return child;
+    return app::testing::start_velko(dir_, std::move(arguments), prepare);
   }
 
   fs::path dir_;
   Bytes original_;
 };
-
-// The child's wait status, or nothing when it has not ended in time (it is then killed).
-std::optional<int> wait_for(pid_t child) {
-  const auto deadline = Clock::now() + patience;
-  int status = 0;
-  while (Clock::now() < deadline) {
-    if (::waitpid(child, &status, WNOHANG) == child) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, &status, 0);
-  return std::nullopt;
-}
-
-// What the descriptor gives until it holds the text, or until it ends when no text is
-// given; for at most ten seconds.
-std::string read_until(int fd, std::string_view text = {}) {
-  std::string got;
-  const auto deadline = Clock::now() + patience;
-  while ((text.empty() || got.find(text) == std::string::npos) && Clock::now() < deadline) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 50) <= 0) continue;
-    char chunk[4096];
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) break;
-    got.append(chunk, static_cast<size_t>(n));
-  }
-  return got;
-}
-
-std::string describe(int status) {
-  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return std::string("signal ") + ::strsignal(WTERMSIG(status));
-  return "status " + std::to_string(status);
-}
 
 struct SignalRow {
   const char* name;

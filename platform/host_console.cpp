@@ -18,9 +18,18 @@ namespace {
 
 using Found = TerminalSession::Found;
 
-std::unique_ptr<ConsoleDevice> device_for(const Found& out) {
-  if (out.terminal) return std::make_unique<TerminalDevice>(out.fd);
-  return std::make_unique<PlainDevice>(out.fd);
+// The output as the devices and the session treat it: a terminal that may have no escape
+// sequence gets the plain text, with the terminal's own output processing left alone.
+Found shown_on(const Found& out, TerminalWishes wishes) {
+  Found shown = out;
+  shown.terminal = out.terminal && wishes.escape_sequences;
+  return shown;
+}
+
+std::unique_ptr<ConsoleDevice> device_for(const Found& out, TerminalWishes wishes) {
+  if (!out.terminal) return std::make_unique<PlainDevice>(out.fd, false);
+  if (!wishes.escape_sequences) return std::make_unique<PlainDevice>(out.fd, true);
+  return std::make_unique<TerminalDevice>(out.fd, wishes.colours);
 }
 
 // A keyboard on a terminal whose echo goes elsewhere keeps the terminal's own line mode,
@@ -34,9 +43,9 @@ std::unique_ptr<KeySource> keys_for(int in_fd, bool raw) {
 
 class HostConsole : public DeviceConsole, private ExitGuard::Target {
  public:
-  HostConsole(const Found& in, const Found& out)
-      : DeviceConsole(device_for(out), keys_for(in.fd, raw_keys(in, out))),
-        session_(in, out, raw_keys(in, out)),
+  HostConsole(const Found& in, const Found& out, TerminalWishes wishes)
+      : DeviceConsole(device_for(out, wishes), keys_for(in.fd, raw_keys(in, out))),
+        session_(in, shown_on(out, wishes), raw_keys(in, out), wishes.colours),
         guard_(*this, session_.changed_terminal()) {}
   ~HostConsole() override { at_exit(); }
 
@@ -64,8 +73,8 @@ class HostConsole : public DeviceConsole, private ExitGuard::Target {
 
 }  // namespace
 
-std::unique_ptr<Console> Console::for_host(int in_fd, int out_fd) {
-  return std::make_unique<HostConsole>(TerminalSession::probe(in_fd), TerminalSession::probe(out_fd));
+std::unique_ptr<Console> Console::for_host(int in_fd, int out_fd, TerminalWishes wishes) {
+  return std::make_unique<HostConsole>(TerminalSession::probe(in_fd), TerminalSession::probe(out_fd), wishes);
 }
 
 }  // namespace platform

@@ -29,7 +29,7 @@ constexpr std::string_view one_line_up = "\x1b[A";
 }  // namespace
 
 void TerminalDevice::use(uint8_t attribute) {
-  if (attribute_ == attribute) return;
+  if (!colours_ || attribute_ == attribute) return;
   out_.append(select_graphic_rendition(attribute));
   attribute_ = attribute;
 }

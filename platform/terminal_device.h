@@ -13,7 +13,8 @@ namespace platform {
 
 class TerminalDevice : public ConsoleDevice {
  public:
-  explicit TerminalDevice(int out_fd) : out_(out_fd) {}
+  // Without colours, no colour or blink sequence is sent; clearing and the cursor's moves are.
+  TerminalDevice(int out_fd, bool colours) : out_(out_fd), colours_(colours) {}
 
   void glyph(uint8_t code, uint8_t attribute) override;
   void control(uint8_t code) override { out_.append(static_cast<char>(code)); }
@@ -26,6 +27,7 @@ class TerminalDevice : public ConsoleDevice {
   void use(uint8_t attribute);
 
   OutputBuffer out_;
+  bool colours_;
   std::optional<uint8_t> attribute_;  // the one the terminal uses now; unknown at start
 };
 

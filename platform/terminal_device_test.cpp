@@ -19,10 +19,10 @@ namespace {
 // console is gone.
 class TerminalBytes {
  public:
-  explicit TerminalBytes(std::string keys = {}) {
+  explicit TerminalBytes(std::string keys = {}, bool colours = true) {
     EXPECT_EQ(::pipe(fds_), 0);
     ::fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-    console_ = std::make_unique<DeviceConsole>(std::make_unique<TerminalDevice>(fds_[1]),
+    console_ = std::make_unique<DeviceConsole>(std::make_unique<TerminalDevice>(fds_[1], colours),
                                                std::make_unique<ScriptedKeys>(std::move(keys)));
   }
   ~TerminalBytes() {
@@ -48,9 +48,7 @@ class TerminalBytes {
 
 constexpr std::string_view light_grey = "\x1b[0;37;40m";
 
-TEST(TerminalDevice, ExactBytesOfAColouredSequence) {
-  TerminalBytes terminal;
-  DeviceConsole& console = terminal.console();
+void write_coloured_sequence(DeviceConsole& console) {
   console.set_text_colour(7);
   console.set_background(0);
   console.clear_screen();
@@ -65,12 +63,24 @@ TEST(TerminalDevice, ExactBytesOfAColouredSequence) {
   console.set_text_colour(13);
   console.set_background(4);
   console.write("\x01\xB0");
+}
+
+TEST(TerminalDevice, ExactBytesOfAColouredSequence) {
+  TerminalBytes terminal;
+  write_coloured_sequence(terminal.console());
   EXPECT_EQ(terminal.bytes(),
             "\x1b[0;37;40m\x1b[2J\x1b[H"
             "\x1b[0;94;40mHi "
             "\x1b[0;96;40;5mx"
             "\x1b[0;94;40my\a\r\n"
             "\x1b[0;95;41m☺░");
+}
+
+// Without colours the same screen sends no colour or blink, and still clears.
+TEST(TerminalDevice, WithoutColoursOnlyTheClearIsASequence) {
+  TerminalBytes terminal({}, false);
+  write_coloured_sequence(terminal.console());
+  EXPECT_EQ(terminal.bytes(), "\x1b[2J\x1b[HHi xy\a\r\n☺░");
 }
 
 TEST(TerminalDevice, MirrorsTheWrapAndTheLineEndsWithCrLf) {

@@ -35,8 +35,8 @@ TerminalSession::Found TerminalSession::probe(int fd) {
 
 // Both are probed before either changes, since they are often the same terminal. The raw
 // modes are read afresh: on that same terminal they hold the output's change already.
-TerminalSession::TerminalSession(const Found& in, const Found& out, bool raw_keys)
-    : in_(in), out_(out), raw_keys_(raw_keys) {
+TerminalSession::TerminalSession(const Found& in, const Found& out, bool raw_keys, bool colours)
+    : in_(in), out_(out), raw_keys_(raw_keys), reset_(colours ? terminal_reset : cursor_reset) {
   if (out_.terminal) {
     termios output = out_.modes;
     output.c_oflag &= ~OPOST;
@@ -62,7 +62,7 @@ void TerminalSession::set_break_check(bool on) {
 
 // The input side first: when both are one terminal, the output's saved modes then stand.
 void TerminalSession::restore() const noexcept {
-  if (out_.terminal) write_all(out_.fd, terminal_reset);
+  if (out_.terminal) write_all(out_.fd, reset_);
   if (raw_keys_) set(in_.fd, in_.modes);
   if (out_.terminal) set(out_.fd, out_.modes);
 }

@@ -9,8 +9,10 @@
 
 namespace platform {
 
-// Puts the terminal's attributes back and shows the cursor, as they were before the run.
+// Puts the terminal's attributes back and shows the cursor, as they were before the run;
+// without colours only the cursor, since no attribute was changed.
 inline constexpr std::string_view terminal_reset = "\x1b[0m\x1b[?25h";
+inline constexpr std::string_view cursor_reset = "\x1b[?25h";
 
 class TerminalSession {
  public:
@@ -24,8 +26,8 @@ class TerminalSession {
   static Found probe(int fd);
 
   // raw_keys: the keyboard of `in` is read key by key. Only descriptors that are terminals
-  // are touched.
-  TerminalSession(const Found& in, const Found& out, bool raw_keys);
+  // are touched. colours: the run may change the terminal's colours.
+  TerminalSession(const Found& in, const Found& out, bool raw_keys, bool colours = true);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
@@ -39,6 +41,7 @@ class TerminalSession {
  private:
   Found in_, out_;
   bool raw_keys_;
+  std::string_view reset_;
   termios raw_{};
 };
 

@@ -1,0 +1,82 @@
+// Test support: the built binary as a child process of the test, started in a directory
+// with its descriptors and limits set up by the caller, read from and waited for with a
+// deadline so that no test hangs on a run that went wrong.
+#pragma once
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace app::testing {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::seconds patience{10};
+
+// The binary in `directory` with these arguments, once `prepare` has set up the child's
+// descriptors, environment and limits. No core file is left behind by a signal.
+inline pid_t start_velko(const std::filesystem::path& directory, std::vector<std::string> arguments,
+                         const std::function<void()>& prepare) {
+  std::string binary = VELKO_BINARY;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& word : arguments) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    if (::chdir(directory.c_str()) != 0) ::_exit(127);
+    prepare();
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// The child's wait status, or nothing when it has not ended in time (it is then killed).
+inline std::optional<int> wait_for(pid_t child) {
+  const auto deadline = Clock::now() + patience;
+  int status = 0;
+  while (Clock::now() < deadline) {
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return std::nullopt;
+}
+
+// What the descriptor gives until it holds the text, or until it ends when no text is
+// given; for at most ten seconds. A terminal's master side ends with an error once the
+// program is gone, a pipe with end of file.
+inline std::string read_until(int fd, std::string_view text = {}) {
+  std::string got;
+  const auto deadline = Clock::now() + patience;
+  while ((text.empty() || got.find(text) == std::string::npos) && Clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 50) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) break;
+    got.append(chunk, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+inline std::string describe(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("signal ") + ::strsignal(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+}  // namespace app::testing
