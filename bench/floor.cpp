@@ -1,7 +1,8 @@
 // The least a program can do for Velko's non-interactive run, the floor its time is
 // measured against: open the PSID file, read each header field at its offset and the
 // file's size, check the identifier and the tune, write byte 17 and close, with plain
-// system calls and no output. Run: velko_floor <file> <tune>
+// system calls and no output. Given "flush", it puts the byte on storage before the close,
+// as Velko does before it says the tune was changed. Run: velko_floor <file> <tune> [flush]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,7 +25,8 @@ constexpr Field tune_count_field = header_fields[5];
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  const bool flush = argc == 4 && std::strcmp(argv[3], "flush") == 0;
+  if (argc != 3 && !flush) return 2;
   const int fd = ::open(argv[1], O_RDWR);
   if (fd < 0) return 1;
   char identifier[4];
@@ -38,5 +40,6 @@ int main(int argc, char** argv) {
   if (tune < 1 || tune > header[tune_count_field.offset]) return 1;
   const auto byte = static_cast<uint8_t>(tune);
   if (::pwrite(fd, &byte, 1, 17) != 1) return 1;
+  if (flush && ::fdatasync(fd) != 0) return 1;
   return ::close(fd) == 0 ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // Velko's whole process against the floor: the built binary's run that reports a PSID file
-// and changes its default tune, timed against velko_floor, which does the same file work
-// in plain system calls and nothing else. Both run many times, alternately, as fresh
-// processes; the medians, their ratio and the peak memory of each are printed.
+// and changes its default tune, timed against velko_floor, which does the same file work in
+// plain system calls and nothing else, once as it is and once with the flush to storage that
+// Velko makes before it says the tune was changed. Then the directory case: the same run in a
+// directory of 10,000 entries, with the file named in another letter case against its exact
+// name. Every program runs many times, alternately, as fresh processes; the medians, their
+// ratios and the peak memory of each are printed beside the targets.
 // Run: velko_floor_bench [runs [velko binary]]
 #include <fcntl.h>
 #include <stdlib.h>
@@ -23,7 +26,9 @@ namespace fs = std::filesystem;
 
 constexpr int default_runs = 200;
 constexpr int warm_up_runs = 5;
-constexpr double target_ratio = 1.5;
+constexpr int directory_entries = 10000;  // the sample file among them
+constexpr const char* file_name = "bench.sid";
+constexpr const char* file_name_in_other_case = "BENCH.SID";
 
 struct Sample {
   double milliseconds = 0;
@@ -67,21 +72,40 @@ int default_tune_byte(const fs::path& file) {
   return read ? byte : -1;
 }
 
+// A program as it is run: its binary, the name it is given for the file, and any words
+// after the tune.
 struct Program {
   const char* title;
   std::string binary;
-  std::vector<Sample> samples;
+  std::string name = file_name;
+  std::vector<std::string> after_tune = {};
+  std::vector<Sample> samples = {};
 };
 
 // Runs the program on the file with the tune; false when it failed or did not write it.
 bool timed_run(Program& program, const fs::path& directory, int tune, bool keep) {
-  const fs::path file = directory / "bench.sid";
-  const std::optional<Sample> sample = run_once({program.binary, file.filename().string(), std::to_string(tune)}, directory);
+  std::vector<std::string> words{program.binary, program.name, std::to_string(tune)};
+  words.insert(words.end(), program.after_tune.begin(), program.after_tune.end());
+  const std::optional<Sample> sample = run_once(words, directory);
+  const fs::path file = directory / file_name;
   if (!sample || default_tune_byte(file) != tune) {
     std::fprintf(stderr, "%s did not write tune %d to %s\n", program.title, tune, file.c_str());
     return false;
   }
   if (keep) program.samples.push_back(*sample);
+  return true;
+}
+
+// Alternating keeps a change of the machine's load from falling on one program only; the
+// tune alternates too, so that every run has a byte to change.
+bool run_alternately(const std::vector<Program*>& programs, const fs::path& directory, int runs) {
+  int tune = 1;
+  for (int i = 0; i < warm_up_runs + runs; ++i) {
+    for (Program* program : programs) {
+      if (!timed_run(*program, directory, tune, i >= warm_up_runs)) return false;
+      tune = 3 - tune;
+    }
+  }
   return true;
 }
 
@@ -99,41 +123,68 @@ long peak_kib(const std::vector<Sample>& samples) {
   return peak;
 }
 
-fs::path make_workspace() {
+// A fresh directory holding the sample file and `others` empty files beside it.
+fs::path make_workspace(int others) {
   std::string pattern = (fs::temp_directory_path() / "velko_floor_XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return {};
   const fs::path directory = pattern;
-  fs::copy_file(VELKO_SAMPLE, directory / "bench.sid");
+  fs::copy_file(VELKO_SAMPLE, directory / file_name);
+  for (int i = 0; i < others; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Commodore Tune %05d.sid", i);
+    const int fd = ::open((directory / name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return {};
+    ::close(fd);
+  }
   return directory;
+}
+
+// The programs run alternately in a fresh workspace, which is removed again.
+bool measure(const std::vector<Program*>& programs, int others, int runs) {
+  const fs::path directory = make_workspace(others);
+  if (directory.empty()) return false;
+  const bool ok = run_alternately(programs, directory, runs);
+  fs::remove_all(directory);
+  return ok;
+}
+
+void print_medians(const std::vector<const Program*>& programs) {
+  for (const Program* program : programs) {
+    std::printf("  %-22s median %8.3f ms   peak memory %6ld KiB\n", program->title, median_ms(program->samples),
+                peak_kib(program->samples));
+  }
+}
+
+void print_ratio(const char* what, double ratio, double target) {
+  std::printf("  %-34s %5.2f   (target at most %.2f: %s)\n", what, ratio, target, ratio <= target ? "met" : "missed");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : default_runs;
-  Program velko{"velko", argc > 2 ? argv[2] : VELKO_BINARY, {}};
-  Program floor{"floor", VELKO_FLOOR, {}};
-  const fs::path directory = make_workspace();
-  if (directory.empty()) return 1;
-  bool ok = true;
-  // Alternating keeps a change of the machine's load from falling on one program only; the
-  // tune alternates too, so that every run has a byte to change.
-  for (int i = 0; ok && i < warm_up_runs + runs; ++i) {
-    const bool keep = i >= warm_up_runs;
-    ok = timed_run(velko, directory, 1 + i % 2, keep) && timed_run(floor, directory, 2 - i % 2, keep);
+  const std::string binary = argc > 2 ? argv[2] : VELKO_BINARY;
+  Program velko{"velko", binary};
+  Program floor{"floor", VELKO_FLOOR};
+  Program flushing_floor{"floor with the flush", VELKO_FLOOR, file_name, {"flush"}};
+  Program exact{"exact name", binary};
+  Program other_case{"name in other case", binary, file_name_in_other_case};
+  if (!measure({&velko, &floor, &flushing_floor}, 0, runs) ||
+      !measure({&exact, &other_case}, directory_entries - 1, runs)) {
+    return 1;
   }
-  fs::remove_all(directory);
-  if (!ok) return 1;
 
-  const double velko_ms = median_ms(velko.samples), floor_ms = median_ms(floor.samples);
-  const double ratio = velko_ms / floor_ms;
-  std::printf("runs of each: %d (after %d to warm up), %s against %s\n", runs, warm_up_runs, velko.binary.c_str(),
-              floor.binary.c_str());
-  for (const Program* program : {&velko, &floor}) {
-    std::printf("%-6s median %8.3f ms   peak memory %6ld KiB\n", program->title, median_ms(program->samples),
-                peak_kib(program->samples));
-  }
-  std::printf("ratio of medians: %.2f (target at most %.1f: %s)\n", ratio, target_ratio,
-              ratio <= target_ratio ? "met" : "missed");
+  std::printf("runs of each: %d (after %d to warm up), %s against %s\n", runs, warm_up_runs, binary.c_str(),
+              VELKO_FLOOR);
+  print_medians({&velko, &floor, &flushing_floor});
+  const double velko_ms = median_ms(velko.samples);
+  print_ratio("velko / floor with the flush:", velko_ms / median_ms(flushing_floor.samples), 1.05);
+  print_ratio("velko / floor:", velko_ms / median_ms(floor.samples), 1.3);
+  print_ratio("peak memory, velko / floor:",
+              static_cast<double>(peak_kib(velko.samples)) / static_cast<double>(peak_kib(floor.samples)), 1.1);
+  std::printf("in a directory of %d entries, velko given %s and %s:\n", directory_entries, file_name,
+              file_name_in_other_case);
+  print_medians({&exact, &other_case});
+  print_ratio("name in other case / exact name:", median_ms(other_case.samples) / median_ms(exact.samples), 1.5);
   return 0;
 }

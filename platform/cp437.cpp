@@ -124,6 +124,9 @@ std::optional<std::string> from_utf8(std::string_view text) {
 }
 
 std::optional<std::string> name_from_utf8(std::string_view text) {
+  // Most host names are printable ASCII, their own code page 437 form: a directory of
+  // thousands is read without decoding each character.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(text);
   // A byte below 80h is a whole character in UTF-8, so a raw DEL shows as its byte.
   if (text.find('\x7F') != std::string_view::npos) return std::nullopt;
   std::optional<std::string> name = from_utf8(text);

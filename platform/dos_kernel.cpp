@@ -38,6 +38,7 @@ void DosKernel::fill(std::array<Service, 256>& table, std::span<const ServiceRow
 }
 
 void DosKernel::int21(Registers& regs) {
+  const ShortNameCache::Call call(paths_.names());
   if (regs.ah() == 0x71) {
     // Without long names, or for a subfunction Windows does not have, the answer is 7100h.
     const Service service = long_names_ ? long_name_functions_[regs.al()] : nullptr;

@@ -41,28 +41,40 @@ std::vector<std::string> split(std::string_view path, std::string_view separator
   return parts;
 }
 
+const DirectoryEntry* find_entry(const std::vector<DirectoryEntry>* entries, auto&& matches) {
+  if (entries == nullptr) return nullptr;
+  const auto it = std::find_if(entries->begin(), entries->end(), matches);
+  return it == entries->end() ? nullptr : &*it;
+}
+
+const DirectoryEntry* find_host_name(const std::vector<DirectoryEntry>* entries, const std::string& host_name) {
+  return find_entry(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+}
+
 // The entry of the directory's names that a component matches, in the order of NameStyle.
+// A long name is matched against the listing alone: a short name that is no alias is the
+// upper-cased long name of its entry, so only a component of an alias's form can match a
+// short name and no long name, and only then are the directory's short names needed.
 const DirectoryEntry* listed_match(ShortNameCache& names, const std::string& directory, std::string_view component,
                                    NameStyle style, uint16_t& error) {
-  const std::vector<DirectoryEntry>* entries = names.entries(directory, error);
-  if (entries == nullptr) return nullptr;
-  const auto find = [&](auto&& matches) -> const DirectoryEntry* {
-    const auto it = std::find_if(entries->begin(), entries->end(), matches);
-    return it == entries->end() ? nullptr : &*it;
-  };
   if (style == NameStyle::classic) {
-    return find([&](const DirectoryEntry& e) { return e.short_name == component; });
+    return find_entry(names.entries(directory, error),
+                      [&](const DirectoryEntry& e) { return e.short_name == component; });
   }
+  const std::vector<DirectoryEntry>* listed = names.listing(directory, error);
   // An entry without a long name is reached by its alias alone.
-  if (const DirectoryEntry* same = find([&](const DirectoryEntry& e) { return e.long_name == component; })) {
+  if (const DirectoryEntry* same =
+          find_entry(listed, [&](const DirectoryEntry& e) { return e.long_name == component; })) {
     return same;
   }
-  if (const DirectoryEntry* near = find([&](const DirectoryEntry& e) {
+  if (const DirectoryEntry* near = find_entry(listed, [&](const DirectoryEntry& e) {
         return e.long_name && equal_ignoring_case(*e.long_name, component);
       })) {
     return near;
   }
-  return find([&](const DirectoryEntry& e) { return equal_ignoring_case(e.short_name, component); });
+  if (listed == nullptr || !short_names::has_alias_form(component)) return nullptr;
+  return find_entry(names.entries(directory, error),
+                    [&](const DirectoryEntry& e) { return equal_ignoring_case(e.short_name, component); });
 }
 
 std::vector<std::string> components_below(const fs::path& root, const fs::path& directory) {
@@ -167,9 +179,9 @@ std::string DosPaths::host_directory(const Location& at) const {
 }
 
 // A long name as written is the host entry of the same bytes, so the host is asked for that
-// one entry; the directory's names, and with them its aliases, are needed only for a name
-// not found that way. Short names are always matched against the directory's names, since
-// an entry's alias need not be the host name of the same letters.
+// one entry; the directory's listing is needed only for a name not found that way. Short
+// names are always matched against the directory's names, since an entry's alias need not
+// be the host name of the same letters.
 std::optional<std::string> DosPaths::lookup(const std::string& directory, std::string_view component,
                                             NameStyle style, host::FileStatus& status, uint16_t& error) {
   error = 0;
@@ -191,14 +203,10 @@ uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& c
   out.clear();
   std::vector<std::string> walked;
   for (const std::string& component : components) {
-    uint16_t error = 0;
-    const std::vector<DirectoryEntry>* entries = names_.entries(host_path(drive_number, walked).native(), error);
-    if (entries == nullptr) return 3;
-    const auto it = std::find_if(entries->begin(), entries->end(),
-                                 [&](const DirectoryEntry& e) { return e.host_name == component; });
-    if (it == entries->end()) return 3;
+    const std::optional<std::string> name = dos_name(host_path(drive_number, walked).native(), component, style);
+    if (!name) return 3;
     if (!out.empty()) out += '\\';
-    out += style == NameStyle::classic ? it->short_name : it->long_form();
+    out += *name;
     walked.push_back(component);
   }
   return 0;
@@ -228,13 +236,9 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
       names.push_back(part);
       continue;
     }
-    uint16_t error = 0;
-    const std::vector<DirectoryEntry>* entries = names_.entries(host_path(drive_c, walked).native(), error);
-    if (entries == nullptr) return std::nullopt;
-    const auto it = std::find_if(entries->begin(), entries->end(),
-                                 [&](const DirectoryEntry& e) { return e.host_name == part; });
-    if (it == entries->end()) return std::nullopt;
-    names.push_back(style == NameStyle::classic ? it->short_name : it->long_form());
+    std::optional<std::string> name = dos_name(host_path(drive_c, walked).native(), part, style);
+    if (!name) return std::nullopt;
+    names.push_back(std::move(*name));
     walked.push_back(part);
   }
   std::string out = absolute ? "C:\\" : "";
@@ -242,14 +246,17 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
   return out;
 }
 
-const DirectoryEntry* DosPaths::entry(const Location& at) {
-  if (at.is_root()) return nullptr;
+// The short names of a directory are needed only for the classic names and for the entries
+// that have no long name.
+std::optional<std::string> DosPaths::dos_name(const std::string& directory, const std::string& host_name,
+                                              NameStyle style) {
   uint16_t error = 0;
-  const std::vector<DirectoryEntry>* entries = names_.entries(host_directory(at), error);
-  if (entries == nullptr) return nullptr;
-  const auto it = std::find_if(entries->begin(), entries->end(),
-                               [&](const DirectoryEntry& e) { return e.host_name == at.host_name; });
-  return it == entries->end() ? nullptr : &*it;
+  const DirectoryEntry* listed = find_host_name(names_.listing(directory, error), host_name);
+  if (listed == nullptr) return std::nullopt;
+  if (style == NameStyle::long_name && listed->long_name) return *listed->long_name;
+  const DirectoryEntry* named = find_host_name(names_.entries(directory, error), host_name);
+  if (named == nullptr) return std::nullopt;
+  return named->short_name;
 }
 
 void DosPaths::set_current(const Location& directory) { drives_[directory.drive]->current = directory.components(); }

@@ -66,8 +66,6 @@ class DosPaths {
   // A relative path stays relative, an absolute one starts "C:\", "." and ".." are kept.
   // nullopt when a component is missing or the path leaves the drive.
   std::optional<std::string> dos_path_of(std::string_view host, NameStyle style);
-  // The entry of a resolved location that exists (nullptr for a root or a vanished name).
-  const DirectoryEntry* entry(const Location& at);
 
   void set_current(const Location& directory);
   // True when the location is the current directory of its drive or holds it.
@@ -81,6 +79,9 @@ class DosPaths {
   // missing.
   std::optional<std::string> lookup(const std::string& directory, std::string_view component,
                                     NameStyle style, host::FileStatus& status, uint16_t& error);
+  // The DOS name of a host entry of a directory: its short name, or for NameStyle::long_name
+  // its long name where it has one and its alias where not. nullopt when it is gone.
+  std::optional<std::string> dos_name(const std::string& directory, const std::string& host_name, NameStyle style);
 
   std::vector<std::optional<Drive>> drives_;
   int current_drive_ = 2;

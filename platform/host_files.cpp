@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace platform::host {
 namespace {
@@ -108,6 +110,17 @@ std::string attribute_text(uint8_t attributes) {
   return std::string(text, static_cast<size_t>(length) + 1);  // with the zero, as Samba stores it
 }
 
+// A file system stamps a change with the coarse clock, which moves in ticks of a few
+// milliseconds, and cut to its own granularity: a change in the same tick as an earlier one
+// can leave the modification time as it was. A time well before the clock's reading cannot
+// be given to a later change. A time of whole seconds may come from a file system that
+// keeps no more (some keep two), so it is taken as settled only two seconds later.
+bool settled(const timespec& modified, const timespec& now) {
+  constexpr int64_t tick_ns = 10'000'000, whole_seconds_ns = 2'000'000'000;
+  const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return ns(modified) + (modified.tv_nsec != 0 ? tick_ns : whole_seconds_ns) < ns(now);
+}
+
 mode_t with_read_only(mode_t mode, bool read_only) {
   return read_only ? (mode & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH}) : (mode | S_IWUSR);
 }
@@ -150,15 +163,26 @@ uint16_t status(int fd, FileStatus& out) {
   return 0;
 }
 
-uint16_t list_directory(const fs::path& path, std::vector<std::string>& names) {
+uint16_t list_directory(const fs::path& path, std::vector<std::string>& names, DirectoryStamp& stamp) {
   names.clear();
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
-  if (!dir) return failed();
+  struct stat st {};
+  if (!dir || ::fstat(::dirfd(dir.get()), &st) != 0) return failed();
+  stamp = {st.st_dev, st.st_ino, st.st_mtim, settled(st.st_mtim, now)};
   while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
   }
   return 0;
+}
+
+bool unchanged_since(const fs::path& path, const DirectoryStamp& listed) {
+  struct stat st {};
+  return listed.settled && ::stat(path.c_str(), &st) == 0 && st.st_dev == listed.device &&
+         st.st_ino == listed.inode && st.st_mtim.tv_sec == listed.modified.tv_sec &&
+         st.st_mtim.tv_nsec == listed.modified.tv_nsec;
 }
 
 uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& fd) {

@@ -34,7 +34,21 @@ uint16_t dos_error_for(int error_number, Transfer transfer = Transfer::none);
 // Follows symbolic links. A name that does not exist is kind missing, not an error.
 uint16_t status(const fs::path& path, FileStatus& out);
 uint16_t status(int fd, FileStatus& out);
-uint16_t list_directory(const fs::path& path, std::vector<std::string>& names);
+
+// What tells whether a directory still holds the names that a listing read: which directory
+// it was and when it last changed, and whether that change lay far enough before the listing
+// that any later change must give the directory another modification time.
+struct DirectoryStamp {
+  uint64_t device = 0, inode = 0;
+  timespec modified{};
+  bool settled = false;
+};
+
+// The names in a directory, and its stamp as it was just before they were read.
+uint16_t list_directory(const fs::path& path, std::vector<std::string>& names, DirectoryStamp& stamp);
+// True when the directory is the one that `listed` stamped and has not changed since, which
+// a stamp that is not settled never shows: one stat instead of a listing.
+bool unchanged_since(const fs::path& path, const DirectoryStamp& listed);
 
 // Opens an existing regular file. DOS refuses to write to a read-only file even for a
 // superuser, whom the host would let through, so the owner's write bit is checked here.

@@ -40,6 +40,8 @@ Machine::Machine(MachineConfig config, Console& console)
 
 Machine::~Machine() = default;
 
+const ShortNameCache::Work& Machine::directory_work() const { return kernel_->paths().names().work(); }
+
 void Machine::interrupt(uint8_t number, Registers& regs) {
   if (number != 0x21 && number != 0x2F) return;  // no other interrupt has a service here
   InterruptRecord* record = nullptr;

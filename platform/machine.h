@@ -12,6 +12,7 @@
 
 #include "platform/memory.h"
 #include "platform/registers.h"
+#include "platform/short_name_cache.h"
 
 namespace platform {
 
@@ -97,6 +98,8 @@ class Machine {
   void inject(const Fault& fault) { faults_.push_back(fault); }
   // The number of INT 21h calls made so far.
   uint32_t int21_calls() const { return int21_calls_; }
+  // Tests: the directories listed, and those given their short names, so far.
+  const ShortNameCache::Work& directory_work() const;
 
  private:
   void dos_call(Registers& regs);

@@ -17,7 +17,10 @@ bool is_taken(const std::vector<DirectoryEntry>& entries, const std::string& sho
 }
 
 // The entry of a host name, its short name still to be given.
-DirectoryEntry named(const std::string& host_name) { return {host_name, cp437::name_from_utf8(host_name), {}}; }
+DirectoryEntry named(std::string host_name) {
+  std::optional<std::string> long_name = cp437::name_from_utf8(host_name);
+  return {std::move(host_name), std::move(long_name), {}};
+}
 
 // What the alias of a name without a long name is made of: its code page 437 form with "?"
 // for each character the code page lacks and each byte that is not UTF-8, which the alias
@@ -43,25 +46,41 @@ std::string next_short_name(const std::vector<DirectoryEntry>& entries, const Di
   }
 }
 
-// The entries with a long name come first, then those without, each in sorted order of the
-// host names, as their short names are assigned.
-std::vector<DirectoryEntry> first_look(const std::vector<std::string>& host_names) {
+// The entries of a first look, their short names still to be given: those with a long name
+// first, then those without, each in sorted order of the host names, the order in which
+// their short names are assigned.
+std::vector<DirectoryEntry> first_look(std::vector<std::string> host_names) {
   std::vector<DirectoryEntry> entries, without_long_name;
+  entries.reserve(host_names.size());
+  for (std::string& host_name : host_names) {
+    DirectoryEntry entry = named(std::move(host_name));
+    (entry.long_name ? entries : without_long_name).push_back(std::move(entry));
+  }
+  entries.insert(entries.end(), std::make_move_iterator(without_long_name.begin()),
+                 std::make_move_iterator(without_long_name.end()));
+  return entries;
+}
+
+// The short names of a first look's entries, in one sorted assignment.
+void assign_short_names(std::vector<DirectoryEntry>& entries) {
   std::vector<std::string> long_names, lossy;
-  for (const std::string& host_name : host_names) {
-    DirectoryEntry entry = named(host_name);
+  for (const DirectoryEntry& entry : entries) {
     if (entry.long_name) {
       long_names.push_back(*entry.long_name);
-      entries.push_back(std::move(entry));
     } else {
       lossy.push_back(lossy_form(entry));
-      without_long_name.push_back(std::move(entry));
     }
   }
-  entries.insert(entries.end(), without_long_name.begin(), without_long_name.end());
   const std::vector<std::string> short_names = short_names::assign(long_names, lossy);
   for (size_t i = 0; i < entries.size(); ++i) entries[i].short_name = short_names[i];
-  return entries;
+}
+
+// True when the entries are those of the sorted host names, no more and no fewer.
+bool holds_the_same(const std::vector<DirectoryEntry>& entries, const std::vector<std::string>& host_names) {
+  return entries.size() == host_names.size() &&
+         std::all_of(entries.begin(), entries.end(), [&](const DirectoryEntry& e) {
+           return std::binary_search(host_names.begin(), host_names.end(), e.host_name);
+         });
 }
 
 void bring_up_to_date(std::vector<DirectoryEntry>& entries, const std::vector<std::string>& host_names) {
@@ -77,58 +96,110 @@ void bring_up_to_date(std::vector<DirectoryEntry>& entries, const std::vector<st
   }
 }
 
+}  // namespace
+
+ShortNameCache::Call::Call(ShortNameCache& cache) : cache_(cache) {
+  ++cache_.call_;
+  cache_.in_call_ = true;
+}
+
+ShortNameCache::Call::~Call() { cache_.in_call_ = false; }
+
 // The host names of a directory, added to those already in `names`, sorted.
-uint16_t listing(const std::string& directory, std::vector<std::string>& names) {
+uint16_t ShortNameCache::list(const std::string& directory, std::vector<std::string>& names,
+                              host::DirectoryStamp& stamp) {
   std::vector<std::string> listed;
-  if (const uint16_t error = host::list_directory(directory, listed)) return error;
-  names.insert(names.end(), listed.begin(), listed.end());
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  if (const uint16_t error = host::list_directory(directory, listed, stamp)) return error;
+  ++work_.listings;
+  listed.insert(listed.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+  std::sort(listed.begin(), listed.end());
+  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+  names = std::move(listed);
   return 0;
 }
 
-}  // namespace
+// The entries stay those of the first look until a short name is needed, so that assigning
+// them then gives what assigning them at the first look would have given.
+void ShortNameCache::name(Directory& directory) {
+  if (directory.named) return;
+  assign_short_names(directory.entries);
+  directory.named = true;
+  ++work_.namings;
+}
+
+// A directory that changed since it was last listed has its short names fixed as they were
+// before the change is applied, so that the names it still holds keep their aliases.
+ShortNameCache::Directory* ShortNameCache::look(const std::string& directory, uint16_t& error) {
+  error = 0;
+  auto known = directories_.find(directory);
+  if (known != directories_.end()) {
+    Directory& cached = known->second;
+    if (in_call_ && cached.call == call_) return &cached;
+    if (host::unchanged_since(directory, cached.stamp)) {
+      cached.call = call_;
+      return &cached;
+    }
+  }
+  std::vector<std::string> host_names;
+  host::DirectoryStamp stamp;
+  if ((error = list(directory, host_names, stamp)) != 0) return nullptr;
+  if (known == directories_.end()) {
+    return &directories_.emplace(directory, Directory{first_look(std::move(host_names)), false, stamp, call_})
+                .first->second;
+  }
+  Directory& relisted = known->second;
+  if (!holds_the_same(relisted.entries, host_names)) {
+    name(relisted);
+    bring_up_to_date(relisted.entries, host_names);
+  }
+  relisted.stamp = stamp;
+  relisted.call = call_;
+  return &relisted;
+}
 
 const std::vector<DirectoryEntry>* ShortNameCache::entries(const std::string& directory, uint16_t& error) {
-  std::vector<std::string> host_names;
-  error = listing(directory, host_names);
-  if (error != 0) return nullptr;
-  const auto known = directories_.find(directory);
-  if (known == directories_.end()) {
-    return &directories_.emplace(directory, first_look(host_names)).first->second;
-  }
-  bring_up_to_date(known->second, host_names);
-  return &known->second;
+  Directory* found = look(directory, error);
+  if (found == nullptr) return nullptr;
+  name(*found);
+  return &found->entries;
+}
+
+const std::vector<DirectoryEntry>* ShortNameCache::listing(const std::string& directory, uint16_t& error) {
+  Directory* found = look(directory, error);
+  return found == nullptr ? nullptr : &found->entries;
 }
 
 void ShortNameCache::add(const std::string& directory, const std::string& host_name,
                          std::optional<uint32_t> alias_number) {
   const auto known = directories_.find(directory);
   if (known == directories_.end()) return;  // the next look assigns it
-  std::vector<DirectoryEntry>& entries = known->second;
+  name(known->second);
+  std::vector<DirectoryEntry>& entries = known->second.entries;
   std::erase_if(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
   DirectoryEntry entry = named(host_name);
   entry.short_name = next_short_name(entries, entry, alias_number);
   entries.push_back(std::move(entry));
 }
 
-// A name can be removed from a directory that nobody has asked an alias of yet, since a
-// long name is found without the directory's names. The directory is then looked at as
-// it was with the name in it, so that the others' aliases are what they would have been
-// had they been asked for first.
+// A name can be removed from a directory that was never listed, since a long name is found
+// without the directory's names. The directory is then looked at as it was with the name in
+// it, so that the others' aliases are what they would have been had they been asked for
+// first.
 void ShortNameCache::remove(const std::string& directory, const std::string& host_name) {
   auto known = directories_.find(directory);
   if (known == directories_.end()) {
     std::vector<std::string> host_names{host_name};
-    if (listing(directory, host_names) != 0) return;
-    known = directories_.emplace(directory, first_look(host_names)).first;
+    host::DirectoryStamp stamp;
+    if (list(directory, host_names, stamp) != 0) return;
+    known = directories_.emplace(directory, Directory{first_look(std::move(host_names)), false, stamp, call_}).first;
   }
-  std::erase_if(known->second, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+  name(known->second);
+  std::erase_if(known->second.entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
 }
 
 void ShortNameCache::move(const std::string& from, const std::string& to) {
   const std::string inside = from + "/";
-  std::vector<std::pair<std::string, std::vector<DirectoryEntry>>> moved;
+  std::vector<std::pair<std::string, Directory>> moved;
   for (auto it = directories_.begin(); it != directories_.end();) {
     if (it->first == from || it->first.rfind(inside, 0) == 0) {
       moved.emplace_back(to + it->first.substr(from.size()), std::move(it->second));
@@ -137,7 +208,7 @@ void ShortNameCache::move(const std::string& from, const std::string& to) {
       ++it;
     }
   }
-  for (auto& [key, entries] : moved) directories_[key] = std::move(entries);
+  for (auto& [key, directory] : moved) directories_[key] = std::move(directory);
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 // The names of the host directories as the DOS side sees them: each entry with its 8.3
 // short name and, where code page 437 can hold it, its long name. A directory's aliases are
-// assigned the first time it is looked at, in sorted order of the host names, and kept for
-// the machine's life, so the same tree gives the same aliases in every run.
+// those of one assignment in sorted order of the host names it held when it was first
+// listed, kept for the machine's life, so the same tree gives the same aliases in every run.
+// They are worked out only when a short name is needed, or when the directory changes and
+// the aliases it had before must be kept. A listing is used again while the directory's
+// identity and modification time show that it is unchanged.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -9,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_files.h"
+
 namespace platform {
 
 struct DirectoryEntry {
   std::string host_name;                 // the name's bytes on the host (UTF-8)
   std::optional<std::string> long_name;  // the same name in code page 437, if it has one
-  std::string short_name;                // its 8.3 name, upper case
+  std::string short_name;                // its 8.3 name, upper case (listing() may not have it)
 
   // The name that the long-name functions give: the alias stands in where there is no long
   // name, as Windows shows the short name of a name its code page cannot show.
@@ -29,6 +34,9 @@ class ShortNameCache {
   // that alias and is never taken for another entry. nullptr when the directory cannot be
   // listed, with the DOS code in `error`.
   const std::vector<DirectoryEntry>* entries(const std::string& directory, uint16_t& error);
+  // The same entries, in the same order, for a caller that needs their host and long names
+  // alone: their short names may not have been worked out yet.
+  const std::vector<DirectoryEntry>* listing(const std::string& directory, uint16_t& error);
   // A name just created in a directory that was looked at before; its alias takes the tail
   // number `alias_number` when that alias is free.
   void add(const std::string& directory, const std::string& host_name,
@@ -38,8 +46,44 @@ class ShortNameCache {
   // A renamed directory keeps the aliases inside it and inside its subdirectories.
   void move(const std::string& from, const std::string& to);
 
+  // One INT 21h call: while it lasts, a directory is listed at most once, and what was
+  // listed is used without asking the host again. The machine's own creates, renames and
+  // deletes keep it right meanwhile; another program's changes are seen by the next call.
+  class Call {
+   public:
+    explicit Call(ShortNameCache& cache);
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+   private:
+    ShortNameCache& cache_;
+  };
+
+  // What the cache has asked of the host and worked out so far: directories listed and
+  // directories whose short names were assigned, so that the cost of a lookup can be seen.
+  struct Work {
+    uint32_t listings = 0;
+    uint32_t namings = 0;
+  };
+  const Work& work() const { return work_; }
+
  private:
-  std::map<std::string, std::vector<DirectoryEntry>> directories_;
+  struct Directory {
+    std::vector<DirectoryEntry> entries;
+    bool named = false;            // the entries have their short names
+    host::DirectoryStamp stamp;    // of the listing the entries were last compared with
+    uint64_t call = 0;             // the call in which they were last compared
+  };
+
+  Directory* look(const std::string& directory, uint16_t& error);
+  uint16_t list(const std::string& directory, std::vector<std::string>& names, host::DirectoryStamp& stamp);
+  void name(Directory& directory);
+
+  std::map<std::string, Directory> directories_;
+  uint64_t call_ = 0;
+  bool in_call_ = false;
+  Work work_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "platform/test_machine.h"
@@ -162,6 +163,98 @@ TEST(ShortNameCache, EveryDosNameReachesItsOwnHostFileAlone) {
   EXPECT_EQ(t.call(0x716C, "\x01.sid", Regs().bx(0x20).dx(1)).ax, 2);
   EXPECT_EQ(t.call(0x3D00, "\x01.sid").ax, 2);
   EXPECT_EQ(t.call(0x7160, "\x01.sid", Regs().cx(2).di(transfer_area::answer.offset)).ax, 2);
+}
+
+uint32_t listings(TestMachine& t) { return t.machine().directory_work().listings; }
+uint32_t namings(TestMachine& t) { return t.machine().directory_work().namings; }
+
+// Gives a directory a modification time as another program's change, or a clock that moves
+// in coarse ticks, would.
+void set_modified(const std::filesystem::path& directory, std::filesystem::file_time_type when) {
+  std::filesystem::last_write_time(directory, when);
+}
+std::filesystem::file_time_type from_now(std::chrono::seconds offset) {
+  return std::filesystem::file_time_type::clock::now() + offset;
+}
+
+bool reachable(TestMachine& t, std::string_view name) { return !t.call(0x7143, name, Regs().bx(0)).carry(); }
+
+// A file named in another letter case among many long names: the listing is
+// searched as it is, and the aliases wait for a name that can only be an alias.
+TEST(ShortNameCache, ANameInAnotherCaseIsMatchedWithoutTheAliases) {
+  TestMachine t;
+  for (int i = 0; i < 500; ++i) t.write_file("Commodore Tune " + std::to_string(i) + ".sid", "");
+  t.write_file("Bench Tune.sid", "");
+  EXPECT_TRUE(reachable(t, "BENCH TUNE.SID"));
+  EXPECT_FALSE(reachable(t, "BENCH TUNE.TXT"));
+  EXPECT_EQ(namings(t), 0u);
+  EXPECT_TRUE(reachable(t, "bencht~1.sid"));
+  EXPECT_FALSE(reachable(t, "BENCHT~2.SID"));
+  EXPECT_EQ(namings(t), 1u);
+  EXPECT_EQ(path_form(t, 1, "bench tune.sid"), "C:\\BENCHT~1.SID");
+  EXPECT_EQ(namings(t), 1u) << "a directory is given its short names once";
+}
+
+// One call that looks at a directory twice (the path, then its long form) lists it once,
+// even when its time says it may still be changing; a settled directory is listed again
+// only once it has changed, by another program too.
+TEST(ShortNameCache, ADirectoryIsListedOncePerCallAndAgainWhenItChanged) {
+  TestMachine t;
+  t.write_file("Tune.sid", "");
+  set_modified(t.root(), from_now(std::chrono::hours(1)));
+  EXPECT_EQ(path_form(t, 2, "TUNE.SID"), "C:\\Tune.sid");
+  EXPECT_EQ(listings(t), 1u);
+  set_modified(t.root(), from_now(-std::chrono::minutes(1)));
+  EXPECT_EQ(path_form(t, 2, "TUNE.SID"), "C:\\Tune.sid");
+  EXPECT_EQ(path_form(t, 2, "TUNE.SID"), "C:\\Tune.sid");
+  EXPECT_EQ(listings(t), 2u) << "the second call asks the directory's time alone";
+  t.write_file("Other.sid", "");
+  EXPECT_EQ(path_form(t, 2, "OTHER.SID"), "C:\\Other.sid");
+  EXPECT_EQ(listings(t), 3u);
+}
+
+// A file system whose clock moves in ticks can give a change the time that the directory
+// already had when it was listed; a listing of a directory that recent is not used again.
+// The tick here lies ahead of the clock, so that it stays recent however slowly the test runs.
+TEST(ShortNameCache, AFileMadeInTheTickOfTheListingIsSeen) {
+  TestMachine t;
+  t.write_file("Tune.sid", "");
+  const std::filesystem::file_time_type tick = from_now(std::chrono::hours(1));
+  set_modified(t.root(), tick);
+  EXPECT_TRUE(reachable(t, "TUNE.SID"));
+  t.write_file("Other.sid", "");
+  set_modified(t.root(), tick);
+  EXPECT_TRUE(reachable(t, "OTHER.SID"));
+}
+
+// Alpha comes to a directory whose names were listed but whose aliases nobody asked for
+// yet: Beta keeps the alias it had before Alpha came, whoever made Alpha. The machine's own
+// rename and delete then free their aliases for the next name, as on a FAT volume.
+TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstListing) {
+  for (const bool by_the_machine : {true, false}) {
+    SCOPED_TRACE(by_the_machine ? "made by the machine" : "made by another program");
+    TestMachine t;
+    t.write_file("Longfile Beta.sid", "");
+    EXPECT_TRUE(reachable(t, "LONGFILE BETA.SID"));
+    if (by_the_machine) {
+      t.call(0x3E00, Regs().bx(opened(t, 0x716C, "Longfile Alpha.sid", Regs().bx(0x12).dx(0x10))));
+    } else {
+      t.write_file("Longfile Alpha.sid", "");
+    }
+    EXPECT_EQ(path_form(t, 1, "longfile beta.sid"), "C:\\LONGFI~1.SID");
+    EXPECT_EQ(path_form(t, 1, "longfile alpha.sid"), "C:\\LONGFI~2.SID");
+  }
+  TestMachine t;
+  for (const char* name : {"Longfile Alpha.sid", "Longfile Beta.sid"}) t.write_file(name, "");
+  EXPECT_TRUE(reachable(t, "LONGFILE BETA.SID"));
+  ASSERT_FALSE(t.call(0x7156, "longfile alpha.sid", "Longfile Gamma.sid").carry());
+  EXPECT_FALSE(reachable(t, "LONGFILE ALPHA.SID"));
+  EXPECT_EQ(path_form(t, 1, "LONGFILE GAMMA.SID"), "C:\\LONGFI~1.SID");
+  EXPECT_EQ(path_form(t, 1, "LONGFILE BETA.SID"), "C:\\LONGFI~2.SID");
+  ASSERT_FALSE(t.call(0x7141, "longfile beta.sid").carry());
+  t.call(0x3E00, Regs().bx(opened(t, 0x716C, "Longfile Delta.sid", Regs().bx(0x12).dx(0x10))));
+  EXPECT_EQ(path_form(t, 1, "LONGFILE DELTA.SID"), "C:\\LONGFI~2.SID");
+  EXPECT_EQ(path_form(t, 2, "LONGFI~2.SID"), "C:\\Longfile Delta.sid");
 }
 
 TEST(ShortNameCache, ASearchListsEachAliasOnce) {

@@ -114,6 +114,12 @@ std::string alias(std::string_view long_name, uint32_t n) {
   return joined(alias_part(basis.name, room) + tail, alias_part(basis.extension, extension_width));
 }
 
+bool has_alias_form(std::string_view name) {
+  const std::string_view part = split_at_first_dot(name).name;
+  const size_t tilde = part.find_last_not_of("0123456789");
+  return tilde != std::string_view::npos && part[tilde] == '~' && tilde + 1 < part.size();
+}
+
 std::vector<std::string> assign(const std::vector<std::string>& names, const std::vector<std::string>& lossy) {
   std::vector<std::string> all = names;
   all.insert(all.end(), lossy.begin(), lossy.end());

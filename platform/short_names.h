@@ -20,6 +20,10 @@ std::optional<std::string> as_short_name(std::string_view name);
 // "LONGFI~1.SID".
 std::string alias(std::string_view long_name, uint32_t n);
 
+// True when a name has the form of an alias: its name part, before the first dot, ends in
+// "~" and digits. No other name can equal an alias ignoring case.
+bool has_alias_form(std::string_view name);
+
 // The short names of the entries of one directory, given in sorted order of their host
 // names: a valid short name keeps its upper-cased self unless an earlier entry took it;
 // every other entry gets the alias with the smallest number free in the directory; "."

@@ -51,6 +51,16 @@ TEST(ShortNames, Alias) {
   for (const auto& [name, n, expected] : rows) EXPECT_EQ(alias(name, n), expected) << name;
 }
 
+TEST(ShortNames, OnlyANameOfTheFormOfAnAliasCanBeOne) {
+  for (const std::string_view name : {"LONGFI~1.SID", "longf~10.sid", "L~123456", "~1", "A~B~C~1.S~D"}) {
+    EXPECT_TRUE(has_alias_form(name)) << name;
+  }
+  for (const std::string_view name :
+       {"BENCH.SID", "Long Tune.sid", "TUNE~.SID", "TUNE~1A.SID", "TUNE.S~1", "~", "A.B~1"}) {
+    EXPECT_FALSE(has_alias_form(name)) << name;
+  }
+}
+
 TEST(ShortNames, AssignNumbersNamesSharingSixCharactersInOrder) {
   EXPECT_EQ(assign({"LongFileName1.sid", "LongFileName2.sid", "LongFileName3.sid", "other.sid"}),
             (Names{"LONGFI~1.SID", "LONGFI~2.SID", "LONGFI~3.SID", "OTHER.SID"}));
