@@ -67,7 +67,7 @@ void continue_search(DosKernel& kernel, Registers& regs, uint16_t number, uint16
   for (size_t i = next; i < entries->size(); ++i) {
     const DirectoryEntry& entry = (*entries)[i];
     if (!short_names::matches(search->pattern, entry.short_name)) continue;
-    const std::filesystem::path path = std::filesystem::path(search->directory) / entry.host_name;
+    const std::string path = host::joined(search->directory, entry.host_name);
     host::FileStatus status;
     if (host::status(path, status) != 0 || status.kind == host::Kind::missing) continue;
     const uint8_t attributes = attr::of(path, status);
@@ -105,10 +105,10 @@ void find_first(DosKernel& kernel, Registers& regs) {
     return fail(regs, error);
   }
   host::FileStatus status;
-  const std::filesystem::path host_directory = kernel.paths().host_path(directory);
+  const std::string host_directory = kernel.paths().host_path(directory);
   if (host::status(host_directory, status) != 0 || status.kind != host::Kind::directory) return fail(regs, 3);
   const std::string pattern = short_names::parse_classic(std::string_view(*name).substr(start));
-  const Search search{directory.drive, host_directory.native(), pattern, regs.cl()};
+  const Search search{directory.drive, host_directory, pattern, regs.cl()};
   const uint16_t number = kernel.searches().number_for(search);
   RealMemory& memory = kernel.memory();
   for (uint16_t i = 0; i < state_size; ++i) memory.write8(kernel.dta() + i, 0);

@@ -10,7 +10,7 @@ constexpr uint8_t settable = read_only | hidden | system | archive;
 
 }  // namespace
 
-uint8_t of(const std::filesystem::path& path, const host::FileStatus& status) {
+uint8_t of(const std::string& path, const host::FileStatus& status) {
   const std::optional<uint8_t> stored = host::stored_attributes(path);
   if (status.kind == host::Kind::directory) return directory | (stored.value_or(0) & settable);
   // A file that carries no attributes, or lives where none are kept, is as DOS creates
@@ -19,7 +19,7 @@ uint8_t of(const std::filesystem::path& path, const host::FileStatus& status) {
   return kept | (status.read_only ? read_only : 0);
 }
 
-uint16_t set(const std::filesystem::path& path, const host::FileStatus& status, uint16_t attributes) {
+uint16_t set(const std::string& path, const host::FileStatus& status, uint16_t attributes) {
   if ((attributes & ~uint16_t{settable}) != 0) return 5;
   if (status.kind == host::Kind::regular) {
     if (const uint16_t error = host::set_read_only(path, status, (attributes & read_only) != 0)) return error;

@@ -2,7 +2,7 @@
 // the entry's kind, and hidden, system and archive are kept in an extended attribute.
 #pragma once
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
 #include "platform/host_files.h"
 
@@ -15,8 +15,8 @@ constexpr uint8_t volume_label = 0x08;
 constexpr uint8_t directory = 0x10;
 constexpr uint8_t archive = 0x20;
 
-uint8_t of(const std::filesystem::path& path, const host::FileStatus& status);
+uint8_t of(const std::string& path, const host::FileStatus& status);
 // 5 for the directory or volume-label bit, or an entry that is neither file nor directory.
-uint16_t set(const std::filesystem::path& path, const host::FileStatus& status, uint16_t attributes);
+uint16_t set(const std::string& path, const host::FileStatus& status, uint16_t attributes);
 
 }  // namespace platform::dos_attributes

@@ -10,7 +10,6 @@
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -77,15 +76,28 @@ const DirectoryEntry* listed_match(ShortNameCache& names, const std::string& dir
                     [&](const DirectoryEntry& e) { return equal_ignoring_case(e.short_name, component); });
 }
 
-std::vector<std::string> components_below(const fs::path& root, const fs::path& directory) {
-  std::error_code ignored;
-  const fs::path relative =
-      fs::weakly_canonical(directory, ignored).lexically_relative(fs::weakly_canonical(root, ignored));
+// A host path's components, "." dropped and ".." taken back, as the kernel would walk them.
+std::vector<std::string> walked_components(std::string_view path) {
   std::vector<std::string> parts;
-  for (const fs::path& part : relative) {
-    if (part == "..") return {};  // outside the drive: its root stands in
-    if (part != "." && !part.empty()) parts.push_back(part.native());
+  for (std::string& part : split(path, "/")) {
+    if (part == ".") continue;
+    if (part != "..") {
+      parts.push_back(std::move(part));
+    } else if (!parts.empty()) {
+      parts.pop_back();
+    }
   }
+  return parts;
+}
+
+// The working directory comes from getcwd and the drive roots from the configuration, both
+// as the host names them, so comparing their components is enough.
+std::vector<std::string> components_below(std::string_view root, std::string_view directory) {
+  const std::vector<std::string> base = walked_components(root);
+  std::vector<std::string> parts = walked_components(directory);
+  // Outside the drive, its root stands in.
+  if (parts.size() < base.size() || !std::equal(base.begin(), base.end(), parts.begin())) return {};
+  parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(base.size()));
   return parts;
 }
 
@@ -142,11 +154,12 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
     }
     uint16_t error = 0;
     host::FileStatus status;
-    std::optional<std::string> found = lookup(host_path(out.drive, directories).native(), component, style, status, error);
+    std::optional<std::string> found = lookup(host_path(out.drive, directories), component, style, status, error);
     if (error != 0) return error == 2 ? 3 : error;
     if (last) {
       out.dos_name = component;
       out.exists = found.has_value();
+      out.status = status;
       out.host_name = found ? std::move(*found) : cp437::to_utf8(component);
       out.directories = std::move(directories);
       return 0;
@@ -166,17 +179,15 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
   return 0;
 }
 
-fs::path DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
-  fs::path path = drive(drive_number)->root;
-  for (const std::string& component : components) path /= component;
+std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
+  std::string path = drive(drive_number)->root;
+  for (const std::string& component : components) path = host::joined(path, component);
   return path;
 }
 
-fs::path DosPaths::host_path(const Location& at) const { return host_path(at.drive, at.components()); }
+std::string DosPaths::host_path(const Location& at) const { return host_path(at.drive, at.components()); }
 
-std::string DosPaths::host_directory(const Location& at) const {
-  return host_path(at.drive, at.directories).native();
-}
+std::string DosPaths::host_directory(const Location& at) const { return host_path(at.drive, at.directories); }
 
 // A long name as written is the host entry of the same bytes, so the host is asked for that
 // one entry; the directory's listing is needed only for a name not found that way. Short
@@ -188,7 +199,7 @@ std::optional<std::string> DosPaths::lookup(const std::string& directory, std::s
   status = {};
   if (style == NameStyle::long_name && has_one_host_form(component)) {
     std::string host_name = cp437::to_utf8(component);
-    if (host::status(fs::path(directory) / host_name, status) == 0 && status.kind != host::Kind::missing) {
+    if (host::status(host::joined(directory, host_name), status) == 0 && status.kind != host::Kind::missing) {
       return host_name;
     }
     status = {};  // not there as written, or the host would not say: the names decide
@@ -203,7 +214,7 @@ uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& c
   out.clear();
   std::vector<std::string> walked;
   for (const std::string& component : components) {
-    const std::optional<std::string> name = dos_name(host_path(drive_number, walked).native(), component, style);
+    const std::optional<std::string> name = dos_name(host_path(drive_number, walked), component, style);
     if (!name) return 3;
     if (!out.empty()) out += '\\';
     out += *name;
@@ -221,7 +232,7 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
   std::vector<std::string> walked = c->current;
   if (absolute) {
     // The drive's root need not be the host's: the path must lie below it.
-    const std::vector<std::string> root = split(c->root.native(), "/");
+    const std::vector<std::string> root = split(c->root, "/");
     if (parts.size() < root.size() || !std::equal(root.begin(), root.end(), parts.begin())) return std::nullopt;
     parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(root.size()));
     walked.clear();
@@ -236,7 +247,7 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
       names.push_back(part);
       continue;
     }
-    std::optional<std::string> name = dos_name(host_path(drive_c, walked).native(), part, style);
+    std::optional<std::string> name = dos_name(host_path(drive_c, walked), part, style);
     if (!name) return std::nullopt;
     names.push_back(std::move(*name));
     walked.push_back(part);

@@ -3,7 +3,6 @@
 // component against the names that DOS sees in that directory.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +20,7 @@ namespace platform {
 enum class NameStyle { classic, long_name };
 
 struct Drive {
-  std::filesystem::path root;
+  std::string root;
   bool long_names = true;
   std::vector<std::string> current;  // host names from the root to the current directory
 };
@@ -33,6 +32,9 @@ struct Location {
   std::string host_name;                 // the last component on the host; empty: the root
   std::string dos_name;                  // the last component as the DOS side gave it
   bool exists = false;
+  // The last component's status when the resolve asked the host for it; kind missing when
+  // it was found among the directory's names instead.
+  host::FileStatus status;
   bool is_root() const { return host_name.empty(); }
   std::vector<std::string> components() const;  // directories and host_name
 };
@@ -52,9 +54,9 @@ class DosPaths {
   // 15 for no drive, 3 for a directory on the way that is missing or is a file. The last
   // component need not exist (exists tells).
   uint16_t resolve(std::string_view dos_path, NameStyle style, Location& out);
-  std::filesystem::path host_path(const Location& at) const;
+  std::string host_path(const Location& at) const;
   std::string host_directory(const Location& at) const;  // of the directory holding it
-  std::filesystem::path host_path(int drive, const std::vector<std::string>& components) const;
+  std::string host_path(int drive, const std::vector<std::string>& components) const;
 
   // The DOS names of host components below a drive's root joined by backslashes ("" for
   // the root): short names, or long names for NameStyle::long_name. 3 when one is gone.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 
 #include "platform/host_files.h"
@@ -17,7 +16,7 @@ struct OpenFile {
   Device device = Device::none;  // a standard device instead of a host file
   int fd = -1;
   int drive = 0;
-  std::filesystem::path host_path;
+  std::string host_path;
   host::Access access = host::Access::both;
   bool held = false;  // open for writing on the host, and so held against other processes
   uint8_t sharing = 0;  // the sharing bits of the open, recorded only

@@ -19,7 +19,7 @@ bool can_create(const Location& at, NameStyle style) {
                                      : is_valid_long_name(at.dos_name);
 }
 
-host::Kind kind_of(const std::filesystem::path& path) {
+host::Kind kind_of(const std::string& path) {
   host::FileStatus status;
   host::status(path, status);
   return status.kind;
@@ -40,7 +40,7 @@ uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const Op
 
 // The descriptor of a handle of this program that holds the file at `path`. DOS lets a
 // process open its own file again while the hold keeps other processes out.
-std::optional<int> held_here(DosKernel& kernel, const std::filesystem::path& path) {
+std::optional<int> held_here(DosKernel& kernel, const std::string& path) {
   host::FileStatus wanted;
   if (host::status(path, wanted) != 0 || wanted.kind != host::Kind::regular) return std::nullopt;
   for (uint16_t handle = FileHandles::first_file; handle < FileHandles::count; ++handle) {
@@ -54,16 +54,27 @@ std::optional<int> held_here(DosKernel& kernel, const std::filesystem::path& pat
   return std::nullopt;
 }
 
-uint16_t open_existing(DosKernel& kernel, const std::filesystem::path& path, host::Access access, bool truncate,
-                       int& fd) {
-  const uint16_t error = host::open_existing(path, access, truncate, fd);
+// The status of an existing entry: the one the resolve read, or the host's now.
+uint16_t status_of(const Location& at, const std::string& path, host::FileStatus& status) {
+  if (at.status.kind != host::Kind::missing) {
+    status = at.status;
+    return 0;
+  }
+  return host::status(path, status);
+}
+
+uint16_t open_existing(DosKernel& kernel, const Location& at, host::Access access, bool truncate, int& fd) {
+  const std::string path = kernel.paths().host_path(at);
+  host::FileStatus status;
+  if (const uint16_t error = status_of(at, path, status)) return error;
+  const uint16_t error = host::open_existing(path, status, access, truncate, fd);
   if (error != sharing_violation) return error;
   const std::optional<int> held = held_here(kernel, path);
   return held ? host::open_again(*held, access, truncate, fd) : error;
 }
 
 struct Entry {
-  std::filesystem::path path;
+  std::string path;
   host::FileStatus status;
 };
 
@@ -74,7 +85,7 @@ uint16_t find_entry(DosKernel& kernel, const Location& at, Entry& entry) {
   if (!at.exists) return 2;
   if (at.is_root()) return 5;
   entry.path = kernel.paths().host_path(at);
-  if (const uint16_t error = host::status(entry.path, entry.status)) return error;
+  if (const uint16_t error = status_of(at, entry.path, entry.status)) return error;
   return entry.status.kind == host::Kind::missing ? 2 : 0;
 }
 
@@ -93,7 +104,7 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
     if (!request.open_existing && !request.truncate_existing) return 80;
     const bool truncate = request.truncate_existing;
     const host::Access access = truncate ? host::Access::both : request.access;
-    if (const uint16_t error = open_existing(kernel, kernel.paths().host_path(at), access, truncate, fd)) {
+    if (const uint16_t error = open_existing(kernel, at, access, truncate, fd)) {
       return error;
     }
     action = truncate ? OpenAction::replaced : OpenAction::opened;
@@ -128,7 +139,7 @@ uint16_t make_directory(DosKernel& kernel, const Location& at, NameStyle style) 
 
 uint16_t remove_directory(DosKernel& kernel, const Location& at) {
   if (!at.exists) return 3;
-  const std::filesystem::path path = kernel.paths().host_path(at);
+  const std::string path = kernel.paths().host_path(at);
   if (kind_of(path) != host::Kind::directory) return 3;
   if (kernel.paths().drive(at.drive)->current == at.components()) return 16;
   if (at.is_root()) return 5;
@@ -157,15 +168,15 @@ uint16_t rename(DosKernel& kernel, const Location& from, const Location& to, Nam
   }
   if (!can_create(to, style)) return 3;
   DosPaths& paths = kernel.paths();
-  const std::filesystem::path old_path = paths.host_path(from);
+  const std::string old_path = paths.host_path(from);
   const bool is_directory = kind_of(old_path) == host::Kind::directory;
   // The current directory of a drive is in use, as is every directory that holds it.
   if (is_directory && paths.holds_current(from)) return 5;
-  const std::filesystem::path new_path = paths.host_path(to.drive, to.directories) / new_name;
+  const std::string new_path = host::joined(paths.host_path(to.drive, to.directories), new_name);
   if (const uint16_t error = host::rename_entry(old_path, new_path)) return error;
   paths.names().remove(paths.host_directory(from), from.host_name);
   paths.names().add(paths.host_directory(to), new_name);
-  if (is_directory) paths.names().move(old_path.native(), new_path.native());
+  if (is_directory) paths.names().move(old_path, new_path);
   return 0;
 }
 

@@ -1,18 +1,17 @@
 // The configuration of the machine that the program runs on when started from the host:
 // the whole host file system as C:, the process's directory, arguments and binary.
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <cerrno>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "platform/machine.h"
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The running binary's path from /proc, read in one call when it fits the buffer.
 std::optional<std::string> kernel_binary_path() {
@@ -32,9 +31,20 @@ std::optional<std::string> kernel_binary_path() {
 std::string running_binary(const char* argv0) {
   if (std::optional<std::string> exe = kernel_binary_path()) return std::move(*exe);
   if (argv0 == nullptr || *argv0 == '\0') return {};
-  std::error_code error;
-  const fs::path absolute = fs::absolute(argv0, error);
-  return error ? std::string{} : absolute.lexically_normal().string();
+  char resolved[PATH_MAX];
+  return ::realpath(argv0, resolved) != nullptr ? std::string(resolved) : std::string{};
+}
+
+// The working directory as the host names it. One that has been removed leaves the
+// program at the root.
+std::string current_directory() {
+  std::string path(256, '\0');
+  while (::getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    path.resize(path.size() * 2);
+  }
+  path.resize(path.find('\0'));
+  return path;
 }
 
 }  // namespace
@@ -42,10 +52,7 @@ std::string running_binary(const char* argv0) {
 MachineConfig MachineConfig::for_host(int argc, char** argv) {
   MachineConfig config;
   config.drives.push_back(DriveMapping{'C', "/", true});
-  std::error_code error;
-  config.working_directory = fs::current_path(error);
-  // A working directory that has been removed leaves the program at the root.
-  if (error) config.working_directory = "/";
+  config.working_directory = current_directory();
   for (int i = 1; i < argc; ++i) config.arguments.emplace_back(argv[i]);
   config.program_path = running_binary(argc > 0 ? argv[0] : nullptr);
   config.long_names = true;

@@ -60,22 +60,31 @@ bool hold_against_other_writers(int fd) {
   return ::fcntl(fd, F_OFD_SETLK, &whole) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
-// A FIFO or device is opened without waiting and then refused, so no name can stall a run.
-// A regular file gets the flags it was opened with back, less the one for not waiting, and
-// is held against other writers when it is opened for writing.
-uint16_t keep_if_regular(int fd, int flags, int& out) {
+// What DOS refuses to open: a name that is not a regular file, a read-only file for
+// writing, a file too large for a DOS program.
+uint16_t refusal(const FileStatus& st, bool writing) {
+  if (st.kind == Kind::missing) return 2;
+  if (st.kind != Kind::regular) return 5;
+  if (writing && st.read_only) return 5;
+  return st.size > largest_dos_size ? 5 : 0;
+}
+
+// What was opened is what was asked about: a regular file of a size DOS can hold (a name
+// that changed in between opens nothing else), held against other writers when it is
+// opened for writing. It was opened without waiting, which a regular file never does
+// anyway, so the flag may stay.
+uint16_t keep_if_regular(int fd, bool writing, int& out) {
   struct stat st {};
   uint16_t error = 0;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > largest_dos_size) {
+  if (::fstat(fd, &st) != 0 || refusal(status_from(st), false) != 0) {
     error = 5;
-  } else if ((flags & O_ACCMODE) != O_RDONLY && !hold_against_other_writers(fd)) {
+  } else if (writing && !hold_against_other_writers(fd)) {
     error = 32;
   }
   if (error != 0) {
     ::close(fd);
     return error;
   }
-  ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   out = fd;
   return 0;
 }
@@ -91,8 +100,9 @@ uint16_t hand_out(int opened, bool truncate, int& fd) {
   return 0;
 }
 
-// Every open of a file: without waiting (see above), never as a controlling terminal, and
-// not inherited by a program started later.
+// Every open of a file: without waiting, so that no FIFO or device that took the place of
+// a file can stall a run; never as a controlling terminal; not inherited by a program
+// started later.
 constexpr int every_open = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 std::optional<uint8_t> parse_attributes(const char* text, ssize_t length) {
@@ -146,7 +156,14 @@ uint16_t dos_error_for(int error_number, Transfer transfer) {
   return 31;
 }
 
-uint16_t status(const fs::path& path, FileStatus& out) {
+std::string joined(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+uint16_t status(const std::string& path, FileStatus& out) {
   struct stat st {};
   out = {};
   if (::stat(path.c_str(), &st) == 0) {
@@ -163,7 +180,7 @@ uint16_t status(int fd, FileStatus& out) {
   return 0;
 }
 
-uint16_t list_directory(const fs::path& path, std::vector<std::string>& names, DirectoryStamp& stamp) {
+uint16_t list_directory(const std::string& path, std::vector<std::string>& names, DirectoryStamp& stamp) {
   names.clear();
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
@@ -178,26 +195,21 @@ uint16_t list_directory(const fs::path& path, std::vector<std::string>& names, D
   return 0;
 }
 
-bool unchanged_since(const fs::path& path, const DirectoryStamp& listed) {
+bool unchanged_since(const std::string& path, const DirectoryStamp& listed) {
   struct stat st {};
   return listed.settled && ::stat(path.c_str(), &st) == 0 && st.st_dev == listed.device &&
          st.st_ino == listed.inode && st.st_mtim.tv_sec == listed.modified.tv_sec &&
          st.st_mtim.tv_nsec == listed.modified.tv_nsec;
 }
 
-uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& fd) {
-  FileStatus st;
-  if (const uint16_t error = status(path, st)) return error;
-  if (st.kind == Kind::missing) return 2;
-  if (st.kind != Kind::regular) return 5;
-  if ((access != Access::read || truncate) && st.read_only) return 5;
-  if (st.size > largest_dos_size) return 5;
+uint16_t open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate, int& fd) {
+  const bool writing = access != Access::read || truncate;
+  if (const uint16_t refused = refusal(known, writing)) return refused;
   // The file is emptied only once it is held, so that another process's writes are not lost.
-  const int flags = open_flags(access) | every_open;
-  const int opened = ::open(path.c_str(), flags);
+  const int opened = ::open(path.c_str(), open_flags(access) | every_open);
   if (opened < 0) return failed();
   int held = -1;
-  if (const uint16_t error = keep_if_regular(opened, flags, held)) return error;
+  if (const uint16_t error = keep_if_regular(opened, writing, held)) return error;
   return hand_out(held, truncate, fd);
 }
 
@@ -209,11 +221,11 @@ uint16_t open_again(int held_fd, Access access, bool truncate, int& fd) {
   return hand_out(opened, truncate, fd);
 }
 
-uint16_t create_new(const fs::path& path, int& fd) {
+uint16_t create_new(const std::string& path, int& fd) {
   const int flags = O_RDWR | O_CREAT | O_EXCL | every_open;
   const int opened = ::open(path.c_str(), flags, 0666);
   if (opened < 0) return errno == EEXIST ? 80 : failed();
-  return keep_if_regular(opened, flags, fd);
+  return keep_if_regular(opened, true, fd);
 }
 
 uint16_t read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved) {
@@ -256,13 +268,13 @@ uint16_t close(int fd, bool flush) {
   return error;
 }
 
-uint16_t make_directory(const fs::path& path) { return ::mkdir(path.c_str(), 0777) == 0 ? 0 : failed(); }
+uint16_t make_directory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0 ? 0 : failed(); }
 
-uint16_t remove_directory(const fs::path& path) { return ::rmdir(path.c_str()) == 0 ? 0 : failed(); }
+uint16_t remove_directory(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 0 : failed(); }
 
-uint16_t remove_file(const fs::path& path) { return ::unlink(path.c_str()) == 0 ? 0 : failed(); }
+uint16_t remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : failed(); }
 
-uint16_t rename_entry(const fs::path& from, const fs::path& to) {
+uint16_t rename_entry(const std::string& from, const std::string& to) {
   // DOS never renames onto an existing name; where the file system cannot be asked to
   // refuse that itself, the name is looked at first.
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -272,7 +284,7 @@ uint16_t rename_entry(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : failed();
 }
 
-uint16_t set_read_only(const fs::path& path, const FileStatus& status, bool read_only) {
+uint16_t set_read_only(const std::string& path, const FileStatus& status, bool read_only) {
   const mode_t wanted = with_read_only(status.permissions, read_only);
   if (wanted == status.permissions) return 0;
   return ::chmod(path.c_str(), wanted) == 0 ? 0 : failed();
@@ -284,14 +296,14 @@ uint16_t set_read_only(int fd, bool read_only) {
   return ::fchmod(fd, with_read_only(st.st_mode & 07777, read_only)) == 0 ? 0 : failed();
 }
 
-std::optional<uint8_t> stored_attributes(const fs::path& path) {
+std::optional<uint8_t> stored_attributes(const std::string& path) {
   char text[64];
   const ssize_t length = ::getxattr(path.c_str(), attribute_name, text, sizeof text);
   if (length <= 0) return std::nullopt;
   return parse_attributes(text, length);
 }
 
-bool store_attributes(const fs::path& path, uint8_t attributes) {
+bool store_attributes(const std::string& path, uint8_t attributes) {
   const std::string text = attribute_text(attributes);
   return ::setxattr(path.c_str(), attribute_name, text.data(), text.size(), 0) == 0;
 }
@@ -301,7 +313,7 @@ bool store_attributes(int fd, uint8_t attributes) {
   return ::fsetxattr(fd, attribute_name, text.data(), text.size(), 0) == 0;
 }
 
-uint16_t set_modified(const fs::path& path, const timespec& when) {
+uint16_t set_modified(const std::string& path, const timespec& when) {
   const timespec times[2] = {{0, UTIME_OMIT}, when};
   return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : failed();
 }

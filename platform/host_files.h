@@ -5,15 +5,13 @@
 
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::host {
-
-namespace fs = std::filesystem;
 
 enum class Kind { missing, regular, directory, other };
 enum class Access { read, write, both };
@@ -31,8 +29,11 @@ struct FileStatus {
 
 uint16_t dos_error_for(int error_number, Transfer transfer = Transfer::none);
 
+// A name in a host directory: the two joined by one slash.
+std::string joined(std::string_view directory, std::string_view name);
+
 // Follows symbolic links. A name that does not exist is kind missing, not an error.
-uint16_t status(const fs::path& path, FileStatus& out);
+uint16_t status(const std::string& path, FileStatus& out);
 uint16_t status(int fd, FileStatus& out);
 
 // What tells whether a directory still holds the names that a listing read: which directory
@@ -45,24 +46,25 @@ struct DirectoryStamp {
 };
 
 // The names in a directory, and its stamp as it was just before they were read.
-uint16_t list_directory(const fs::path& path, std::vector<std::string>& names, DirectoryStamp& stamp);
+uint16_t list_directory(const std::string& path, std::vector<std::string>& names, DirectoryStamp& stamp);
 // True when the directory is the one that `listed` stamped and has not changed since, which
 // a stamp that is not settled never shows: one stat instead of a listing.
-bool unchanged_since(const fs::path& path, const DirectoryStamp& listed);
+bool unchanged_since(const std::string& path, const DirectoryStamp& listed);
 
-// Opens an existing regular file. DOS refuses to write to a read-only file even for a
-// superuser, whom the host would let through, so the owner's write bit is checked here.
-// Anything that is not a regular file is refused with 5 without being waited on, and so is
-// a file of 2 GiB or more. A file opened for writing is held: while it is open, another
-// process's open for writing is refused with 32 (sharing violation).
-uint16_t open_existing(const fs::path& path, Access access, bool truncate, int& fd);
+// Opens an existing regular file, whose status `known` the caller has just read. DOS
+// refuses to write to a read-only file even for a superuser, whom the host would let
+// through, so the owner's write bit is checked here. Anything that is not a regular file is
+// refused with 5 without being waited on, and so is a file of 2 GiB or more. A file opened
+// for writing is held: while it is open, another process's open for writing is refused
+// with 32 (sharing violation).
+uint16_t open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate, int& fd);
 // A second open of a file that this process holds (DOS lets a process open its own file
 // again): a descriptor of the same open file, which shares the hold, emptied if asked.
 // 32 when the held open does not allow the access asked for.
 uint16_t open_again(int held_fd, Access access, bool truncate, int& fd);
 // Creates a file that must not exist yet (80 when it does), open for reading and writing
 // and held as above.
-uint16_t create_new(const fs::path& path, int& fd);
+uint16_t create_new(const std::string& path, int& fd);
 // Reads and writes at a position of the caller's, which keeps a handle's file pointer.
 uint16_t read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved);
 uint16_t write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved);
@@ -70,23 +72,23 @@ uint16_t truncate_at(int fd, off_t length);
 // Closes a file; the data and size of a file that was written are flushed to storage first.
 uint16_t close(int fd, bool flush);
 
-uint16_t make_directory(const fs::path& path);
-uint16_t remove_directory(const fs::path& path);
-uint16_t remove_file(const fs::path& path);
-uint16_t rename_entry(const fs::path& from, const fs::path& to);
+uint16_t make_directory(const std::string& path);
+uint16_t remove_directory(const std::string& path);
+uint16_t remove_file(const std::string& path);
+uint16_t rename_entry(const std::string& from, const std::string& to);
 
 // Read-only takes away every write permission; clearing it gives the owner write back.
 // `status` is the entry's as just read; permissions that already say so are left alone.
-uint16_t set_read_only(const fs::path& path, const FileStatus& status, bool read_only);
+uint16_t set_read_only(const std::string& path, const FileStatus& status, bool read_only);
 uint16_t set_read_only(int fd, bool read_only);
 // Hidden, system and archive live in the extended attribute user.DOSATTRIB as text such
 // as "0x20". nullopt: the entry carries none, or the file system keeps no such attributes.
-std::optional<uint8_t> stored_attributes(const fs::path& path);
+std::optional<uint8_t> stored_attributes(const std::string& path);
 // false when the file system keeps no extended attributes.
-bool store_attributes(const fs::path& path, uint8_t attributes);
+bool store_attributes(const std::string& path, uint8_t attributes);
 bool store_attributes(int fd, uint8_t attributes);
 
-uint16_t set_modified(const fs::path& path, const timespec& when);
+uint16_t set_modified(const std::string& path, const timespec& when);
 uint16_t set_modified(int fd, const timespec& when);
 
 }  // namespace platform::host

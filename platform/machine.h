@@ -3,7 +3,6 @@
 // call that a program's exit (function 4Ch) unwinds to.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +23,7 @@ constexpr uint16_t environment_segment = 0x0700;
 
 struct DriveMapping {
   char letter = 'C';
-  std::filesystem::path host_root;  // the drive's root directory on the host
+  std::string host_root;  // the drive's root directory on the host
   bool long_names = true;           // false: every 71xxh on this drive answers 7100h
 };
 
@@ -33,7 +32,7 @@ struct MachineConfig {
   // unless mapped.
   std::vector<DriveMapping> drives;
   // The host directory that is the current directory of C: at start (inside C:'s root).
-  std::filesystem::path working_directory;
+  std::string working_directory;
   std::vector<std::string> arguments;  // the host's argv[1..], UTF-8
   std::string program_path;            // the running binary's absolute host path
   bool long_names = true;              // false: plain DOS, every 71xxh answers 7100h
