@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "inspector/velko_run_fixture.h"
+#include "inspector/psid_image.h"
 #include "platform/test_machine.h"
 
 namespace app {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "inspector/velko_run_fixture.h"
+#include "inspector/psid_image.h"
 #include "platform/screen.h"
 #include "platform/test_machine.h"
 
@@ -32,9 +32,8 @@ class QuotedArguments : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "velko-quoted-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    const fs::path sid = fs::path(VELKO_SIDS_DIR) / "Monty_on_the_Run.sid";  // three tunes
-    if (!fs::exists(sid)) GTEST_SKIP() << "no " << sid;
-    tune_ = contents(sid);
+    tune_ = contents(fs::path(VELKO_SOURCE_DIR) / "samples" / "demo.sid");  // three tunes
+    ASSERT_FALSE(tune_.empty());
     std::ofstream(dir_ / "my tune.sid", std::ios::binary) << tune_;
     fs::create_directories(dir_ / "Long Dir Name");
     std::ofstream(dir_ / "Long Dir Name" / "another long name.sid", std::ios::binary) << tune_;
@@ -70,7 +69,7 @@ class QuotedArguments : public ::testing::Test {
 TEST_F(QuotedArguments, QuotedNameAndTuneReportAndPatchTheFile) {
   const std::string output = run_from_shell("\"my tune.sid\" 3");
   EXPECT_NE(output.find(" SID file name: my tune.sid\n"), std::string::npos) << output;
-  EXPECT_NE(output.find(" Music title: Monty on the Run"), std::string::npos);
+  EXPECT_NE(output.find(" Music title: Velko demo"), std::string::npos);
   EXPECT_NE(output.find(" Default tune was changed to #3! I'm sure it will sound better! :)\n"),
             std::string::npos);
   std::string expected = tune_;

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/child_process.h"
-#include "inspector/velko_run_fixture.h"
+#include "inspector/psid_image.h"
 
 namespace {
 

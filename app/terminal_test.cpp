@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "inspector/velko_run_fixture.h"
+#include "inspector/psid_image.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "inspector/velko_run_fixture.h"
+#include "inspector/psid_image.h"
 
 namespace {
 

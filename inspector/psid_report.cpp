@@ -1,11 +1,14 @@
 // The PSID file's open and identifier check, the header's fields read one by one at their
-// offsets, and the fifteen report lines.
+// offsets, and the report's lines written in their colours.
 #include "inspector/psid_report.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "inspector/report_lines.h"
 #include "runtime/runtime.h"
 
 namespace inspector {
@@ -13,9 +16,6 @@ namespace {
 
 constexpr uint16_t archive_attribute = 0x20;
 constexpr std::string_view psid_identifier = "PSID";
-// Where the music data begins for a version-1 header and for every other version.
-constexpr int32_t version_1_header_size = 118;
-constexpr int32_t later_header_size = 126;
 
 // The two messages of the open stand apart from the banner by an empty line in their colour.
 [[noreturn]] void file_error(Session& session, std::string_view before, std::string_view after) {
@@ -53,6 +53,40 @@ uint16_t read_byte(Session& session, uint32_t offset) {
   return byte[0];
 }
 
+bool is_psid(Session& session) {
+  std::array<uint8_t, 4> identifier{};
+  if (read_bytes(session, 0, identifier) < identifier.size()) return false;
+  return std::equal(identifier.begin(), identifier.end(), psid_identifier.begin());
+}
+
+void report_line(runtime::ConsoleAccess& console, const ReportLine& line) {
+  console.text_colour(colour::text);
+  console.write(line.label);
+  console.text_colour(colour::value);
+  console.write(line.value);
+  console.end_line();
+}
+
+void write_report(runtime::ConsoleAccess& console, const std::vector<ReportLine>& lines) {
+  console.text_colour(colour::text);
+  console.end_line();
+  for (const ReportLine& line : lines) report_line(console, line);
+}
+
+}  // namespace
+
+void OpenPsidFile(Session& session) {
+  runtime::Runtime& runtime = session.runtime;
+  runtime.AssignFile(session.psid_file, session.sid_filename);
+  // A read-only file can then be opened for writing; a failure here is left to the open.
+  runtime.SetFileAttr(session.psid_file, archive_attribute);
+  runtime.ResetFile(session.psid_file, 1);
+  if (runtime.io_result() != 0) disk_error(session);
+  if (!is_psid(session)) {
+    file_error(session, " Now hold on! File ", " doesn't seem to be a PSID file!");
+  }
+}
+
 // The fields in the order of their offsets.
 PsidHeader read_header(Session& session) {
   PsidHeader header;
@@ -70,96 +104,13 @@ PsidHeader read_header(Session& session) {
   return header;
 }
 
-bool is_psid(Session& session) {
-  std::array<uint8_t, 4> identifier{};
-  if (read_bytes(session, 0, identifier) < identifier.size()) return false;
-  return std::equal(identifier.begin(), identifier.end(), psid_identifier.begin());
-}
-
-std::string hex_bytes(std::span<const uint8_t> bytes) {
-  std::string text;
-  for (uint8_t byte : bytes) text += HexByte(byte);
-  return text;
-}
-
-// Every byte is one character; 0 and 255, the usual padding, show as blanks.
-std::string text_field(std::span<const uint8_t> bytes) {
-  std::string text;
-  for (uint8_t byte : bytes) text += (byte == 0 || byte == 255) ? ' ' : static_cast<char>(byte);
-  return text;
-}
-
-std::string_view version_comment(uint16_t version) {
-  if (version == 1) return " (older)";
-  if (version == 2) return " (newer)";
-  return " (should be 1 or 2!)";
-}
-
-std::string_view data_offset_comment(uint16_t version) {
-  if (version == 1) return " (should be 76 for header version 1)";
-  if (version == 2) return " (should be 7C for header version 2)";
-  return " (header version number seems incorrect)";
-}
-
-void report_line(runtime::ConsoleAccess& console, std::string_view label, std::string_view value) {
-  console.text_colour(colour::text);
-  console.write(label);
-  console.text_colour(colour::value);
-  console.write(value);
-  console.end_line();
-}
-
-void write_report(runtime::ConsoleAccess& console, const runtime::LString& sid_filename,
-                  const PsidHeader& header, int32_t file_size) {
-  const int32_t header_size = header.header_version == 1 ? version_1_header_size : later_header_size;
-  const std::string init = hex_bytes(header.init_address);
-  console.text_colour(colour::text);
-  console.end_line();
-  report_line(console, " SID file name: ", sid_filename);
-  report_line(console, " SID header version: ",
-              std::to_string(header.header_version) + std::string(version_comment(header.header_version)));
-  report_line(console, " Data offset: ",
-              HexByte(static_cast<uint8_t>(header.data_offset)) +
-                  std::string(data_offset_comment(header.header_version)));
-  report_line(console, " Speed: ", hex_bytes(header.speed) + "h");
-  report_line(console, " SID file size: ", std::to_string(file_size) + " bytes");
-  report_line(console, " Music data size: ", std::to_string(int64_t{file_size} - header_size) + " bytes");
-  report_line(console, " Load address: ", hex_bytes(header.load_address) + " (or " + init + ")");
-  report_line(console, " Init address: ", init);
-  report_line(console, " Play address: ", hex_bytes(header.play_address));
-  report_line(console, " Music title: ", text_field(header.music_title));
-  report_line(console, " Music author(s): ", text_field(header.music_author));
-  report_line(console, " Copyright/comments: ", text_field(header.copyright_comments));
-  report_line(console, " Number of tunes: ", std::to_string(header.number_of_tunes));
-  report_line(console, " Current default tune: ", std::to_string(header.default_tune));
-}
-
-}  // namespace
-
-std::string HexByte(uint8_t value) {
-  constexpr std::string_view digits = "0123456789ABCDEF";
-  return {digits[value >> 4], digits[value & 0x0F]};
-}
-
-void OpenPsidFile(Session& session) {
-  runtime::Runtime& runtime = session.runtime;
-  runtime.AssignFile(session.psid_file, session.sid_filename);
-  // A read-only file can then be opened for writing; a failure here is left to the open.
-  runtime.SetFileAttr(session.psid_file, archive_attribute);
-  runtime.ResetFile(session.psid_file, 1);
-  if (runtime.io_result() != 0) disk_error(session);
-  if (!is_psid(session)) {
-    file_error(session, " Now hold on! File ", " doesn't seem to be a PSID file!");
-  }
-}
-
 ReportedTunes ShowHeaderReport(Session& session) {
   // The size and every field are read before the first line, so that a disk error ends
   // the run without a report.
   const int32_t file_size = session.runtime.FileSize(session.psid_file);
   end_on_disk_error(session);
   const PsidHeader header = read_header(session);
-  write_report(session.console, session.sid_filename, header, file_size);
+  write_report(session.console, report_lines({session.sid_filename.view(), header, file_size}));
   session.console.text_colour(colour::prompt);
   return {header.number_of_tunes, file_size > static_cast<int32_t>(default_tune_offset)};
 }

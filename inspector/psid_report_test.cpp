@@ -1,320 +1,121 @@
-// The header report end to end: the open and its two error messages, disk errors after the
-// open, every report line with its colours and value rules, short files, and a table over
-// real PSID files.
+// The header read from the open file field by field, on the runtime's own file operations:
+// each field from its offset with exactly the bytes it shows, and the bytes beyond the end
+// of a short file as zeros.
 #include "inspector/psid_report.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "inspector/velko_run_fixture.h"
+#include "inspector/psid_image.h"
+#include "platform/machine.h"
+#include "platform/test_machine.h"
+#include "runtime/console_access.h"
+#include "runtime/runtime.h"
 
 namespace inspector {
 namespace {
 
-using PsidReportRun = VelkoRun;
-
-TEST(HexByte, GivesTwoUpperCaseDigits) {
-  EXPECT_EQ(HexByte(0x00), "00");
-  EXPECT_EQ(HexByte(0x0A), "0A");
-  EXPECT_EQ(HexByte(0x7C), "7C");
-  EXPECT_EQ(HexByte(0xF0), "F0");
-  EXPECT_EQ(HexByte(0xFF), "FF");
-}
-
-TEST_F(PsidReportRun, WritesTheFifteenLinesBelowTheBanner) {
-  write_file("tune.sid", psid_image());
-  run({"tune.sid"}, "\r");
-  const char* report[][2] = {
-      {"", ""},
-      {" SID file name: ", "tune.sid"},
-      {" SID header version: ", "2 (newer)"},
-      {" Data offset: ", "7C (should be 7C for header version 2)"},
-      {" Speed: ", "00000000h"},
-      {" SID file size: ", "128 bytes"},
-      {" Music data size: ", "2 bytes"},
-      {" Load address: ", "0000 (or 1000)"},
-      {" Init address: ", "1000"},
-      {" Play address: ", "1003"},
-      {" Music title: ", "Test title"},
-      {" Music author(s): ", "Test author"},
-      {" Copyright/comments: ", "2026 Test owner"},
-      {" Number of tunes: ", "5"},
-      {" Current default tune: ", "1"},
-  };
-  for (int i = 0; i < 15; ++i) {
-    const std::string label = report[i][0];
-    EXPECT_EQ(row(3 + i), label + report[i][1]) << "row " << 3 + i;
-    if (i > 0) {
-      EXPECT_EQ(report_value(label), report[i][1]);
-    }
+class HeaderReading : public ::testing::Test {
+ protected:
+  // Opens the file as the program does, then reads its header with only the reading's
+  // INT 21h calls recorded.
+  PsidHeader read(const Bytes& file) {
+    pc.write_file("TUNE.SID", std::string(file.begin(), file.end()));
+    Session session(rt, console);
+    session.sid_filename = "TUNE.SID";
+    PsidHeader header;
+    bool read_to_the_end = false;
+    const int code = pc.machine().run([&] {
+      OpenPsidFile(session);
+      pc.machine().clear_recorded();
+      pc.machine().start_recording();
+      header = read_header(session);
+      read_to_the_end = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(read_to_the_end) << "the reading ended the program";
+    return header;
   }
-  // The tune prompt's empty line follows at once.
-  EXPECT_EQ(row(18), "");
-  EXPECT_EQ(row(19), " Number of new default tune to set (type nothing to cancel):");
-}
 
-struct ReportCase {
-  const char* what;
-  Bytes file;
-  std::vector<std::pair<const char*, const char*>> lines;  // label, value
+  // The offset of each seek and the count of the read that follows it, in order.
+  std::vector<std::pair<uint32_t, uint16_t>> reads() {
+    std::vector<platform::Registers> calls;
+    for (const platform::InterruptRecord& call : pc.machine().recorded()) {
+      if (call.interrupt == 0x21) calls.push_back(call.before);
+    }
+    EXPECT_EQ(calls.size() % 2, 0u);
+    std::vector<std::pair<uint32_t, uint16_t>> pairs;
+    for (size_t i = 0; i + 1 < calls.size(); i += 2) {
+      EXPECT_EQ(calls[i].ax, 0x4200) << "call " << i;
+      EXPECT_EQ(calls[i + 1].ah(), 0x3F) << "call " << i + 1;
+      pairs.push_back({uint32_t{calls[i].cx} << 16 | calls[i].dx, calls[i + 1].cx});
+    }
+    return pairs;
+  }
+
+  platform::TestMachine pc;
+  runtime::Runtime rt{pc.machine()};
+  runtime::ConsoleAccess console{pc.console()};
 };
 
-Bytes of_size(Bytes image, size_t size) {
-  image.resize(size, 0xEA);
-  return image;
+Bytes bytes(std::span<const uint8_t> field) { return Bytes(field.begin(), field.end()); }
+
+// "PSID", then a byte of its own at every offset, so that a field read from anywhere but
+// its own offset shows.
+Bytes distinct_bytes(size_t size) {
+  Bytes file = bytes_of("PSID");
+  for (size_t offset = file.size(); offset < size; ++offset) file.push_back(static_cast<uint8_t>(offset + 100));
+  return file;
 }
 
-TEST_F(PsidReportRun, ValuesFollowTheirRules) {
-  const Bytes v2 = psid_image();
-  const Bytes v1 = patched(v2, 5, {0x01, 0x00, 0x76});
-  const ReportCase cases[] = {
-      {"version 1 of 4214 bytes", of_size(v1, 4214),
-       {{" SID header version: ", "1 (older)"},
-        {" Data offset: ", "76 (should be 76 for header version 1)"},
-        {" SID file size: ", "4214 bytes"},
-        {" Music data size: ", "4096 bytes"}}},
-      {"version 2 of 4222 bytes", of_size(v2, 4222),
-       {{" SID file size: ", "4222 bytes"}, {" Music data size: ", "4096 bytes"}}},
-      {"version 0", patched(v2, 5, {0x00}),
-       {{" SID header version: ", "0 (should be 1 or 2!)"},
-        {" Data offset: ", "7C (header version number seems incorrect)"},
-        {" Music data size: ", "2 bytes"}}},
-      {"version 3", patched(v2, 5, {0x03}),
-       {{" SID header version: ", "3 (should be 1 or 2!)"},
-        {" Data offset: ", "7C (header version number seems incorrect)"},
-        {" Music data size: ", "2 bytes"}}},
-      {"only the low byte of the version word counts", patched(v2, 4, {0x01, 0x02}),
-       {{" SID header version: ", "2 (newer)"}}},
-      {"the data offset comment depends on the version alone", patched(v2, 7, {0x20}),
-       {{" Data offset: ", "20 (should be 7C for header version 2)"}}},
-      {"addresses and speed in file order", patched(v2, 8, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
-       {{" Load address: ", "1234 (or 5678)"},
-        {" Init address: ", "5678"},
-        {" Play address: ", "9ABC"}}},
-      {"speed", patched(v2, 18, {0x00, 0x00, 0x00, 0x01}), {{" Speed: ", "00000001h"}}},
-      {"256 tunes", patched(v2, 14, {0x01, 0x00, 0x00, 0xFF}),
-       {{" Number of tunes: ", "0"}, {" Current default tune: ", "255"}}},
-      {"version 1 without data", of_size(v1, 118),
-       {{" SID file size: ", "118 bytes"}, {" Music data size: ", "0 bytes"}}},
-      {"version 2 smaller than its header", of_size(v2, 120), {{" Music data size: ", "-6 bytes"}}},
-      {"padding shows as blanks", patched(v2, 22, patched(Bytes(32, 0xFF), 0, {'A', 0x00, 0xFF, 'B', 0x00})),
-       {{" Music title: ", "A  B"}}},
+// A file of 118 bytes ends with the last byte the report reads.
+TEST_F(HeaderReading, EachFieldIsReadAtItsOffsetWithExactlyItsBytes) {
+  const Bytes file = distinct_bytes(118);
+  const PsidHeader header = read(file);
+  const auto at = [&file](size_t offset, size_t count) {
+    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(offset),
+                 file.begin() + static_cast<std::ptrdiff_t>(offset + count));
   };
-  for (const ReportCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    write_file("tune.sid", c.file);
-    run({"tune.sid"}, "\r");
-    for (const auto& [label, value] : c.lines) EXPECT_EQ(report_value(label), value) << label;
-  }
-}
-
-// Title and author show 30 of their 32 bytes, the copyright text all 32, each written in
-// full in the value colour even where it is padding.
-TEST_F(PsidReportRun, TextFieldsHaveWidths30And30And32) {
-  const std::string full = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
-  Bytes image = patched(psid_image(), 22, bytes_of(full + full + full));
-  write_file("full.sid", image);
-  run({"full.sid"}, "\r");
-  EXPECT_EQ(report_value(" Music title: "), full.substr(0, 30));
-  EXPECT_EQ(report_value(" Music author(s): "), full.substr(0, 30));
-  EXPECT_EQ(report_value(" Copyright/comments: "), full);
-
-  write_file("empty.sid", patched(psid_image(), 22, Bytes(96, 0)));
-  run({"empty.sid"}, "\r");
-  struct Field {
-    int row, from, width;
+  EXPECT_EQ(header.header_version, file[5]);
+  EXPECT_EQ(header.data_offset, file[7]);
+  EXPECT_EQ(bytes(header.load_address), at(8, 2));
+  EXPECT_EQ(bytes(header.init_address), at(10, 2));
+  EXPECT_EQ(bytes(header.play_address), at(12, 2));
+  EXPECT_EQ(header.number_of_tunes, file[15]);
+  EXPECT_EQ(header.default_tune, file[17]);
+  EXPECT_EQ(bytes(header.speed), at(18, 4));
+  EXPECT_EQ(bytes(header.music_title), at(22, 30));
+  EXPECT_EQ(bytes(header.music_author), at(54, 30));
+  EXPECT_EQ(bytes(header.copyright_comments), at(86, 32));
+  const std::vector<std::pair<uint32_t, uint16_t>> expected = {
+      {5, 1}, {7, 1}, {8, 2}, {10, 2}, {12, 2}, {15, 1}, {17, 1}, {18, 4}, {22, 30}, {54, 30}, {86, 32},
   };
-  for (const Field& f : {Field{13, 14, 30}, Field{14, 18, 30}, Field{15, 21, 32}}) {
-    expect_colour(f.row, f.from, f.from + f.width, 13);
-    EXPECT_EQ(attribute(f.row, f.from + f.width), on_black(7)) << "row " << f.row;
-  }
+  EXPECT_EQ(reads(), expected);
 }
 
-TEST_F(PsidReportRun, FileThatIsNoPsidFileIsLeftAlone) {
-  const std::pair<const char*, Bytes> cases[] = {
-      {"3 bytes", bytes_of("PSI")},
-      {"lower case", patched(psid_image(), 0, bytes_of("psid"))},
-      {"last letter", patched(psid_image(), 3, bytes_of("d"))},
-      {"RSID", patched(psid_image(), 0, bytes_of("RSID"))},
-      {"empty", {}},
-  };
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
-    write_file("odd.sid", bytes);
-    run({"odd.sid", "1"});
-    EXPECT_EQ(row(3), "");
-    EXPECT_EQ(row(4), " Now hold on! File \"odd.sid\" doesn't seem to be a PSID file!");
-    expect_colour(4, 0, 60, 12);
-    EXPECT_EQ(row(5), "");
-    EXPECT_EQ(read_file("odd.sid"), bytes);
-  }
-}
+// A short read is the end of the file, not an error: every field is still read, and what
+// lies beyond the end is 0.
+TEST_F(HeaderReading, BytesBeyondTheEndOfAShortFileAreZero) {
+  const Bytes file = distinct_bytes(20);
+  const PsidHeader header = read(file);
+  EXPECT_EQ(header.header_version, file[5]);
+  EXPECT_EQ(header.number_of_tunes, file[15]);
+  EXPECT_EQ(header.default_tune, file[17]);
+  EXPECT_EQ(bytes(header.speed), (Bytes{file[18], file[19], 0, 0}));
+  EXPECT_EQ(bytes(header.music_title), Bytes(30, 0));
+  EXPECT_EQ(bytes(header.copyright_comments), Bytes(32, 0));
+  EXPECT_EQ(reads().size(), 11u);
 
-TEST_F(PsidReportRun, FileThatCannotBeOpenedGivesTheDiskError) {
-  run({"missing.sid", "1"});
-  EXPECT_EQ(row(3), "");
-  EXPECT_EQ(row(4), " Oops, there was a disk error! File \"missing.sid\" may not exist!");
-  expect_colour(4, 0, 64, 12);
-  EXPECT_EQ(row(5), "");
-  EXPECT_TRUE(std::filesystem::is_empty(root()));
-}
-
-// A seek, read or size that DOS fails after the open ends the run with the disk error
-// before any report line, so that no value is shown that was not read: not a failed read
-// taken for a file that is no PSID file, a size of 0, or the tune count read from the
-// wrong offset, which would reject a valid tune.
-TEST_F(PsidReportRun, DiskErrorAfterTheOpenEndsTheRunBeforeTheReport) {
-  const auto failing = [](uint16_t ax) {
-    platform::Fault fault;
-    fault.ax = ax;
-    fault.ax_mask = 0xFFFF;
-    fault.code = 0x1E;  // read fault
-    return fault;
-  };
-  write_file("tune.sid", psid_image());
-  run({"tune.sid", "2"});
-  std::optional<uint32_t> tune_count_seek;
-  for (uint32_t i = 0; i < dos_calls().size(); ++i) {
-    if (dos_calls()[i].ax == 0x4200 && dos_calls()[i].dx == 15) tune_count_seek = i;
-  }
-  ASSERT_TRUE(tune_count_seek.has_value());
-  platform::Fault seek = failing(0x4200);
-  seek.call_index = tune_count_seek;
-
-  const std::pair<const char*, platform::Fault> cases[] = {
-      {"the identifier's read", failing(0x3F00)},
-      {"the size", failing(0x4202)},
-      {"the seek to the tune count", seek},
-  };
-  for (const auto& [what, fault] : cases) {
-    SCOPED_TRACE(what);
-    write_file("tune.sid", psid_image());
-    run({"tune.sid", "2"}, "", {fault});
-    EXPECT_EQ(row(3), "");
-    EXPECT_EQ(row(4), " Oops, there was a disk error! File \"tune.sid\" may not exist!");
-    expect_colour(4, 0, 61, 12);
-    EXPECT_EQ(row(5), "");
-    EXPECT_EQ(read_file("tune.sid"), psid_image());
-  }
-}
-
-TEST_F(PsidReportRun, ReadOnlyFileKeepsOnlyTheArchiveAttributeAlsoWhenCancelled) {
-  write_file("locked.sid", psid_image());
-  set_dos_attributes("locked.sid", 0x07);  // read-only, hidden, system
-  run({"locked.sid"}, "\r");
-  EXPECT_EQ(report_value(" SID file name: "), "locked.sid");
-  EXPECT_EQ(row(20), " No changes? Well, so be it. Bye!");
-  EXPECT_EQ(dos_attributes("locked.sid"), 0x20);
-  EXPECT_EQ(read_file("locked.sid"), psid_image());
-}
-
-// A file that ends inside the header: what lies beyond the end reads as bytes 0, and the
-// sizes tell the truth.
-TEST_F(PsidReportRun, ShortFileShowsBytesBeyondItsEndAsZero) {
-  Bytes image = psid_image();
-  image[19] = 0xAB;
-  image.resize(20);
-  write_file("short.sid", image);
-  run({"short.sid"}, "\r");
-  EXPECT_EQ(report_value(" Speed: "), "00AB0000h");
-  EXPECT_EQ(report_value(" SID file size: "), "20 bytes");
-  EXPECT_EQ(report_value(" Music data size: "), "-106 bytes");
-  EXPECT_EQ(report_value(" Music title: "), "");
-  expect_colour(13, 14, 44, 13);
-  EXPECT_EQ(report_value(" Number of tunes: "), "5");
-
-  write_file("tiny.sid", bytes_of("PSID"));
-  run({"tiny.sid"}, "\r");
-  EXPECT_EQ(report_value(" SID header version: "), "0 (should be 1 or 2!)");
-  EXPECT_EQ(report_value(" Load address: "), "0000 (or 0000)");
-  EXPECT_EQ(report_value(" Number of tunes: "), "0");
-  EXPECT_EQ(report_value(" Current default tune: "), "0");
-}
-
-// A DOS program holds sizes in 32 signed bits: a file of 2 GiB or more is refused when it
-// is opened, and one byte less still works. The files are sparse, so they cost no disk.
-TEST_F(PsidReportRun, FilesOf2GiBAndMoreAreRefusedWhenOpened) {
-  const auto head_of = [this](const std::string& name) {
-    std::ifstream in(root() / name, std::ios::binary);
-    Bytes head(psid_image().size());
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    return head;
-  };
-  constexpr uintmax_t gib = uintmax_t{1} << 30;
-  const uintmax_t refused[] = {2 * gib, 4 * gib, 5 * gib};
-  for (const uintmax_t size : refused) {
-    SCOPED_TRACE(size);
-    write_file("big.sid", psid_image());
-    std::filesystem::resize_file(root() / "big.sid", size);
-    run({"big.sid", "2"});
-    EXPECT_EQ(row(4), " Oops, there was a disk error! File \"big.sid\" may not exist!");
-    EXPECT_EQ(head_of("big.sid"), psid_image());
-    EXPECT_EQ(std::filesystem::file_size(root() / "big.sid"), size);
-  }
-  write_file("big.sid", psid_image());
-  std::filesystem::resize_file(root() / "big.sid", 2 * gib - 1);
-  run({"big.sid", "2"});
-  EXPECT_EQ(report_value(" SID file size: "), "2147483647 bytes");
-  EXPECT_EQ(report_value(" Music data size: "), "2147483521 bytes");
-  EXPECT_EQ(head_of("big.sid")[17], 2);
-  EXPECT_EQ(std::filesystem::file_size(root() / "big.sid"), 2 * gib - 1);
-}
-
-struct RealFile {
-  const char* name;
-  const char* version;  // empty: not a PSID file
-  const char* speed;
-  const char* tunes;
-  const char* default_tune;
-};
-
-TEST_F(PsidReportRun, RealFilesReportTheirHeaders) {
-  const std::filesystem::path sids = VELKO_SIDS_DIR;
-  if (!std::filesystem::is_directory(sids)) GTEST_SKIP() << "no " << sids;
-  const RealFile files[] = {
-      {"basicram-v1.sid", "1 (older)", nullptr, "1", "1"},
-      {"Monty_on_the_Run.sid", "2 (newer)", nullptr, "3", "1"},
-      {"Robocop_3.sid", "2 (newer)", nullptr, "17", "1"},
-      {"Masters_of_Time.sid", "2 (newer)", nullptr, "1", "0"},
-      {"Qix.sid", "2 (newer)", nullptr, "11", "11"},
-      {"X-Out.sid", "2 (newer)", nullptr, "43", "1"},
-      {"Magicians_Ball.sid", "2 (newer)", "000007FFh", "11", "1"},
-      {"test.sid", "2 (newer)", nullptr, "3", "2"},
-      {"Bojojoing.sid", "2 (newer)", "00000003h", "2", "2"},
-      {"D1_+_81_wave_test.sid", "2 (newer)", "FFFFFFFFh", "1", "1"},
-      {"4_Ever_Young_2SID.sid", "3 (should be 1 or 2!)", "00000007h", "3", "1"},
-      {"Fratres_Arvo_Paert_2SID.sid", "3 (should be 1 or 2!)", nullptr, "2", "1"},
-      {"Hope_3SID.sid", "4 (should be 1 or 2!)", nullptr, "1", "1"},
-      {"Randomly_generated_music_BASIC.sid", "", nullptr, nullptr, nullptr},
-      {"darwin.sid", "", nullptr, nullptr, nullptr},
-      {"monty.sid", "", nullptr, nullptr, nullptr},
-  };
-  for (const RealFile& file : files) {
-    SCOPED_TRACE(file.name);
-    // A copy, as the open sets the file's attributes.
-    std::filesystem::copy_file(sids / file.name, root() / file.name);
-    std::filesystem::permissions(root() / file.name, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    const Bytes original = read_file(file.name);
-    run({file.name}, "\r");
-    if (*file.version == '\0') {
-      EXPECT_EQ(rows(4, 2), std::string(" Now hold on! File \"") + file.name +
-                             "\" doesn't seem to be a PSID file!");
-      continue;
-    }
-    EXPECT_EQ(report_value(" SID header version: "), file.version);
-    if (file.speed) {
-      EXPECT_EQ(report_value(" Speed: "), file.speed);
-    }
-    EXPECT_EQ(report_value(" SID file size: "), std::to_string(original.size()) + " bytes");
-    EXPECT_EQ(report_value(" Number of tunes: "), file.tunes);
-    EXPECT_EQ(report_value(" Current default tune: "), file.default_tune);
-    EXPECT_EQ(read_file(file.name), original);
-  }
+  const PsidHeader identifier_only = read(bytes_of("PSID"));
+  EXPECT_EQ(identifier_only.header_version, 0);
+  EXPECT_EQ(bytes(identifier_only.load_address), Bytes(2, 0));
+  EXPECT_EQ(identifier_only.number_of_tunes, 0);
+  EXPECT_EQ(identifier_only.default_tune, 0);
 }
 
 }  // namespace

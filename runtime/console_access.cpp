@@ -1,8 +1,6 @@
 // The program's console operations, each one call of the PC's console.
 #include "runtime/console_access.h"
 
-#include <charconv>
-
 #include "platform/console.h"
 
 namespace runtime {
@@ -16,12 +14,6 @@ void ConsoleAccess::clear_screen() { console_.clear_screen(); }
 void ConsoleAccess::write(std::string_view text) { console_.write(text); }
 
 void ConsoleAccess::write_char(char c) { console_.write(std::string_view(&c, 1)); }
-
-void ConsoleAccess::write_number(int32_t value) {
-  char digits[12];  // "-2147483648"
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  console_.write(std::string_view(digits, static_cast<size_t>(end - digits)));
-}
 
 void ConsoleAccess::end_line() { console_.end_line(); }
 

@@ -21,7 +21,6 @@ class ConsoleAccess {
   void clear_screen();
   void write(std::string_view text);
   void write_char(char c);
-  void write_number(int32_t value);  // decimal, "-" before a negative number
   void end_line();
   LString read_line();  // at most 126 characters
   void break_check(bool on);

@@ -2,32 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 #include "platform/console.h"
 
 namespace runtime {
 namespace {
-
-std::string first_row(const platform::Screen& screen) {
-  std::string text = screen.row_text(0);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-TEST(ConsoleAccess, WriteNumberWritesPlainSignedDecimal) {
-  const std::pair<int32_t, const char*> rows[] = {
-      {0, "0"}, {7, "7"}, {4096, "4096"}, {-8, "-8"},
-      {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
-  };
-  for (const auto& [value, text] : rows) {
-    auto console = platform::Console::in_memory();
-    ConsoleAccess access(*console);
-    access.write_number(value);
-    EXPECT_EQ(first_row(console->screen()), text);
-    EXPECT_EQ(console->screen().cursor_column(), static_cast<int>(std::string(text).size()));
-  }
-}
 
 TEST(ConsoleAccess, ColoursTextAndLinesReachTheScreen) {
   auto console = platform::Console::in_memory("typed\r");
@@ -38,7 +18,7 @@ TEST(ConsoleAccess, ColoursTextAndLinesReachTheScreen) {
   access.write(" Size: ");
   access.write_char('\0');
   access.text_colour(13);
-  access.write_number(-126);
+  access.write("-126");
   access.end_line();
   access.text_colour(12);
   EXPECT_EQ(access.read_line().view(), "typed");

@@ -1,6 +1,5 @@
 // Test support: Velko run end to end in process on machines whose C: drive is one fresh
-// temporary directory, with an in-memory screen and scripted keys; and a small PSID header
-// image to make test files from.
+// temporary directory, with an in-memory screen and scripted keys.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,49 +11,19 @@
 #include <vector>
 
 #include "app/program.h"
+#include "inspector/psid_image.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/test_machine.h"
 #include "platform/transfer_area.h"
 
-namespace inspector {
+namespace app {
 
-using Bytes = std::vector<uint8_t>;
-
-// A version 2 header of 124 bytes and 4 bytes of data, 128 bytes in all; words are stored
-// most significant byte first.
-inline Bytes psid_image() {
-  Bytes image = {
-      'P', 'S', 'I', 'D',  // 0 identifier
-      0x00, 0x02,          // 4 version 2
-      0x00, 0x7C,          // 6 data offset
-      0x00, 0x00,          // 8 load address: in the data's first two bytes
-      0x10, 0x00,          // 10 init address
-      0x10, 0x03,          // 12 play address
-      0x00, 0x05,          // 14 five tunes
-      0x00, 0x01,          // 16 default tune 1
-      0x00, 0x00, 0x00, 0x00,  // 18 speed
-  };
-  const auto text = [&image](std::string_view s) {
-    for (size_t i = 0; i < 32; ++i) image.push_back(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
-  };
-  text("Test title");      // 22
-  text("Test author");     // 54
-  text("2026 Test owner"); // 86
-  image.resize(0x7C, 0);   // 118 flags, start page, page length, reserved
-  image.insert(image.end(), {0x00, 0x10, 0x60, 0x60});  // load address 1000, then code
-  return image;
-}
-
-// The image with bytes replaced from an offset on.
-inline Bytes patched(Bytes image, size_t offset, const Bytes& bytes) {
-  if (image.size() < offset + bytes.size()) image.resize(offset + bytes.size());
-  std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
-  return image;
-}
-
-inline Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using inspector::Bytes;
+using inspector::bytes_of;
+using inspector::patched;
+using inspector::psid_image;
 
 // The attribute of a text colour on black.
 constexpr uint8_t on_black(uint8_t colour) {
@@ -84,7 +53,7 @@ class VelkoRun : public ::testing::Test {
     platform::Machine machine(config, *console);
     for (const platform::Fault& fault : faults) machine.inject(fault);
     machine.start_recording();
-    EXPECT_EQ(app::run_velko(machine), 0);
+    EXPECT_EQ(run_velko(machine), 0);
     EXPECT_EQ(console->screen().text_colour(), 7);
     EXPECT_EQ(console->screen().background(), 0);
     console_ = std::move(console);
@@ -159,4 +128,4 @@ class VelkoRun : public ::testing::Test {
   std::vector<platform::Registers> dos_calls_;
 };
 
-}  // namespace inspector
+}  // namespace app

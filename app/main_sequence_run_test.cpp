@@ -1,12 +1,10 @@
-// The main sequence end to end: the banner, the help screen and its prompt, where the file
-// name comes from, and the farewell of an empty answer.
-#include "inspector/main_sequence.h"
-
+// The main sequence end to end, Velko run in process: the banner, the help screen and its
+// prompt, where the file name comes from, and the farewell of an empty answer.
 #include <gtest/gtest.h>
 
-#include "inspector/velko_run_fixture.h"
+#include "app/velko_run_fixture.h"
 
-namespace inspector {
+namespace app {
 namespace {
 
 class MainSequenceRun : public VelkoRun {
@@ -97,4 +95,4 @@ TEST_F(MainSequenceRun, ReportFollowsTheBannerForAnArgumentAndForATypedName) {
 }
 
 }  // namespace
-}  // namespace inspector
+}  // namespace app
