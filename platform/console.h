@@ -11,12 +11,7 @@
 
 namespace platform {
 
-// What the host's environment asks of a terminal: no escape sequence of any kind on a dumb
-// terminal or where TERM is not set; no colour or blink where NO_COLOR is set.
-struct TerminalWishes {
-  bool escape_sequences = true;
-  bool colours = true;
-};
+struct HostTerminal;
 
 class Console {
  public:
@@ -25,9 +20,9 @@ class Console {
   // An in-memory console whose keyboard yields the given key codes (code page 437 bytes:
   // 8 Backspace, 27 Esc, 13 or 10 Enter, 3 Ctrl-C); when they run out, input has ended.
   static std::unique_ptr<Console> in_memory(std::string keys = {});
-  // The console of the host process: a terminal when out_fd is one and the wishes allow
-  // escape sequences, plain text otherwise.
-  static std::unique_ptr<Console> for_host(int in_fd, int out_fd, TerminalWishes wishes = {});
+  // The console of the host process: a terminal when its output is one and the wishes
+  // allow escape sequences, plain text otherwise.
+  static std::unique_ptr<Console> for_host(const HostTerminal& terminal);
 
   virtual void set_text_colour(uint8_t colour) = 0;  // 0-15; 16-31 that colour less 16, blinking
   virtual void set_background(uint8_t colour) = 0;   // 0-7

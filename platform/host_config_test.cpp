@@ -1,27 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "platform/host_process.h"
 #include "platform/machine.h"
 
 namespace platform {
 namespace {
 
 TEST(HostConfig, IsTheWholeHostAsDriveC) {
-  char program[] = "velko";
-  char name[] = "my tune.sid";
-  char tune[] = "3";
-  char* argv[] = {program, name, tune, nullptr};
+  HostProcess process;
+  process.arguments = {"my tune.sid", "3"};
+  process.working_directory = "/home/user/tunes";
+  process.program_path = "/usr/bin/velko";
 
-  const MachineConfig config = MachineConfig::for_host(3, argv);
+  const MachineConfig config = MachineConfig::for_host(process);
 
   ASSERT_EQ(config.drives.size(), 1u);
   EXPECT_EQ(config.drives[0].letter, 'C');
   EXPECT_EQ(config.drives[0].host_root, "/");
-  EXPECT_EQ(config.working_directory, std::filesystem::current_path());
+  EXPECT_EQ(config.working_directory, "/home/user/tunes");
   EXPECT_EQ(config.arguments, (std::vector<std::string>{"my tune.sid", "3"}));
-  // The running binary, not the "velko" of argv[0].
-  EXPECT_TRUE(std::filesystem::equivalent(config.program_path, "/proc/self/exe"));
+  EXPECT_EQ(config.program_path, "/usr/bin/velko");
   EXPECT_TRUE(config.long_names);
   EXPECT_EQ(config.windows_version, 0x0400);
 }

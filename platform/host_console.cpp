@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/device_console.h"
 #include "platform/exit_guard.h"
+#include "platform/host_process.h"
 #include "platform/line_keys.h"
 #include "platform/plain_device.h"
 #include "platform/terminal_device.h"
@@ -73,8 +74,12 @@ class HostConsole : public DeviceConsole, private ExitGuard::Target {
 
 }  // namespace
 
-std::unique_ptr<Console> Console::for_host(int in_fd, int out_fd, TerminalWishes wishes) {
-  return std::make_unique<HostConsole>(TerminalSession::probe(in_fd), TerminalSession::probe(out_fd), wishes);
+HostTerminal HostTerminal::probe(int in_fd, int out_fd, TerminalWishes wishes) {
+  return {TerminalSession::probe(in_fd), TerminalSession::probe(out_fd), wishes};
+}
+
+std::unique_ptr<Console> Console::for_host(const HostTerminal& terminal) {
+  return std::make_unique<HostConsole>(terminal.in, terminal.out, terminal.wishes);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/host_process.h"
 #include "platform/terminal_session.h"
 
 namespace platform {
@@ -67,7 +68,7 @@ std::string drain(int fd) {
 TEST(PlainConsole, WritesUtf8GlyphsAndLinesWithoutEscapeSequences) {
   Pipe out;
   {
-    auto console = Console::for_host(out.read_end, out.write_end);
+    auto console = Console::for_host(HostTerminal::probe(out.read_end, out.write_end));
     console->set_text_colour(27);
     console->clear_screen();
     console->write(" \x01 caf\x82 \xB2\xFF");
@@ -84,7 +85,7 @@ TEST(PlainConsole, ReadsOneLineAtATimeAndEchoesItInTheCurrentColour) {
   in.put("first.sid\r\n\xC3\xA9t\xC3\xA9 \xE2\x82\xAC!\n" "a\bb\n" "mac\rlast");
   in.close_write();
   {
-    auto console = Console::for_host(in.read_end, out.write_end);
+    auto console = Console::for_host(HostTerminal::probe(in.read_end, out.write_end));
     console->write("Name: ");
     console->set_text_colour(12);
     EXPECT_EQ(console->read_line(), "first.sid");
@@ -105,7 +106,7 @@ TEST(PlainConsole, ReadsOneLineAtATimeAndEchoesItInTheCurrentColour) {
 TEST(PlainConsole, ALongLineKeeps126CharactersAndTheRestOfTheInputWaits) {
   Pipe in, out;
   in.put(std::string(200, 'L') + "\n");
-  auto console = Console::for_host(in.read_end, out.write_end);
+  auto console = Console::for_host(HostTerminal::probe(in.read_end, out.write_end));
   EXPECT_EQ(console->read_line(), std::string(126, 'L'));
   in.put("3\n" + std::string(3000, 'r') + "\n");
   EXPECT_EQ(console->read_line(), "3");
@@ -119,7 +120,7 @@ TEST(HostConsole, BreakCheckOffIgnoresInterruptAndQuit) {
   ::sigaction(SIGQUIT, nullptr, &before_quit);
   Pipe out;
   {
-    auto console = Console::for_host(out.read_end, out.write_end);
+    auto console = Console::for_host(HostTerminal::probe(out.read_end, out.write_end));
     console->set_break_check(false);
     ::sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_IGN);
@@ -168,7 +169,7 @@ class PseudoTerminal : public ::testing::Test {
 
 TEST_F(PseudoTerminal, ColoursKeysAndTheTerminalAsFoundAfterwards) {
   {
-    auto console = Console::for_host(slave_, slave_);
+    auto console = Console::for_host(HostTerminal::probe(slave_, slave_));
     const termios raw = modes();
     EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO));
     EXPECT_FALSE(raw.c_oflag & OPOST);  // line feeds go out bare, as the screen does them
@@ -190,7 +191,7 @@ TEST_F(PseudoTerminal, ColoursKeysAndTheTerminalAsFoundAfterwards) {
 }
 
 TEST_F(PseudoTerminal, EscAloneIsTheEscKey) {
-  auto console = Console::for_host(slave_, slave_);
+  auto console = Console::for_host(HostTerminal::probe(slave_, slave_));
   ASSERT_EQ(::write(master_, "abc\x1b", 4), 4);
   std::thread typist([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a pause after the ESC
@@ -211,7 +212,7 @@ TEST_F(PseudoTerminal, SignalActionsAreGivenBackWhenTheConsoleEnds) {
   std::vector<sighandler_t> before;
   for (int number = 1; number < NSIG; ++number) before.push_back(handler_of(number));
   {
-    auto console = Console::for_host(slave_, slave_);
+    auto console = Console::for_host(HostTerminal::probe(slave_, slave_));
     EXPECT_NE(handler_of(SIGUSR1), SIG_DFL);
     EXPECT_NE(handler_of(SIGRTMAX), SIG_DFL);
     EXPECT_EQ(handler_of(SIGPIPE), SIG_IGN);
@@ -247,7 +248,7 @@ TEST_F(PseudoTerminal, EveryExitRestoresTheTerminal) {
       ::setrlimit(RLIMIT_CORE, &no_core);
       // Kept where the leak check at exit() can reach it.
       static std::unique_ptr<Console> console;
-      console = Console::for_host(slave_, slave_);
+      console = Console::for_host(HostTerminal::probe(slave_, slave_));
       console->write("written");
       switch (row.end) {
         case End::terminate: ::raise(SIGTERM); break;

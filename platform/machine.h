@@ -15,6 +15,9 @@
 
 namespace platform {
 
+struct HostProcess;
+
+
 class Console;
 class DosKernel;
 
@@ -39,8 +42,8 @@ struct MachineConfig {
   // What INT 2Fh AX = 160Ah answers: AX = 0 and BX = this; nullopt leaves AX unchanged.
   std::optional<uint16_t> windows_version = 0x0400;
 
-  // The host machine: C: on "/", the process's working directory and argv.
-  static MachineConfig for_host(int argc, char** argv);
+  // The host machine: C: on "/", the process's working directory, arguments and binary.
+  static MachineConfig for_host(const HostProcess& process);
 };
 
 // One interrupt as a test sees it: registers before and after, and the zero-terminated

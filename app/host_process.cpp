@@ -1,0 +1,69 @@
+#include "app/host_process.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+namespace {
+
+// The running binary's path from /proc, read in one call when it fits the buffer.
+std::optional<std::string> kernel_binary_path() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length < 0) return std::nullopt;
+    if (static_cast<size_t>(length) < path.size()) {
+      path.resize(static_cast<size_t>(length));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// The binary as the kernel names it; argv[0] only when /proc is not there to ask.
+std::string running_binary(const char* argv0) {
+  if (std::optional<std::string> exe = kernel_binary_path()) return std::move(*exe);
+  if (argv0 == nullptr || *argv0 == '\0') return {};
+  char resolved[PATH_MAX];
+  return ::realpath(argv0, resolved) != nullptr ? std::string(resolved) : std::string{};
+}
+
+// The working directory as the host names it. One that has been removed leaves the
+// program at the root.
+std::string current_directory() {
+  std::string path(256, '\0');
+  while (::getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    path.resize(path.size() * 2);
+  }
+  path.resize(path.find('\0'));
+  return path;
+}
+
+bool set_and_not_empty(const char* value) { return value != nullptr && *value != '\0'; }
+
+// A terminal named dumb, or none named, takes no escape sequence; NO_COLOR of any value
+// but the empty one asks for no colour (no-color.org).
+platform::TerminalWishes terminal_wishes() {
+  const char* term = ::getenv("TERM");
+  return {set_and_not_empty(term) && std::string_view(term) != "dumb", !set_and_not_empty(::getenv("NO_COLOR"))};
+}
+
+}  // namespace
+
+platform::HostProcess read_host_process(int argc, char** argv) {
+  platform::HostProcess process;
+  for (int i = 1; i < argc; ++i) process.arguments.emplace_back(argv[i]);
+  process.working_directory = current_directory();
+  process.program_path = running_binary(argc > 0 ? argv[0] : nullptr);
+  process.terminal = platform::HostTerminal::probe(0, 1, terminal_wishes());
+  return process;
+}
+
+}  // namespace app
