@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string keys(reinterpret_cast<const char*>(data), size);
   fuzz::TerminalCapture terminal;
   {
-    platform::DeviceConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd()),
+    platform::DeviceConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
                                     std::make_unique<platform::ScriptedKeys>(keys));
     for (size_t n = lines_in(keys); n > 0; --n) {
       console.clear_screen();
