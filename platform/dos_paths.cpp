@@ -10,13 +10,7 @@
 namespace platform {
 namespace {
 
-
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
-}
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
@@ -50,30 +44,27 @@ const DirectoryEntry* find_host_name(const std::vector<DirectoryEntry>* entries,
   return find_entry(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
 }
 
-// The entry of the directory's names that a component matches, in the order of NameStyle.
-// A long name is matched against the listing alone: a short name that is no alias is the
-// upper-cased long name of its entry, so only a component of an alias's form can match a
-// short name and no long name, and only then are the directory's short names needed.
-const DirectoryEntry* listed_match(ShortNameCache& names, const std::string& directory, std::string_view component,
-                                   NameStyle style, uint16_t& error) {
+std::optional<std::string> host_name_of(const DirectoryEntry* entry) {
+  if (entry == nullptr) return std::nullopt;
+  return entry->host_name;
+}
+
+// The host name of the entry of the directory's names that a component matches, in the
+// order of NameStyle. A long name is matched against the listing alone: a short name that
+// is no alias is the upper-cased long name of its entry, so only a component of an alias's
+// form can match a short name and no long name, and only then are the directory's short
+// names needed. An entry without a long name is reached by its alias alone.
+std::optional<std::string> listed_match(ShortNameCache& names, const std::string& directory,
+                                        std::string_view component, NameStyle style, uint16_t& error) {
   if (style == NameStyle::classic) {
-    return find_entry(names.entries(directory, error),
-                      [&](const DirectoryEntry& e) { return e.short_name == component; });
+    return host_name_of(find_entry(names.entries(directory, error),
+                                   [&](const DirectoryEntry& e) { return e.short_name == component; }));
   }
-  const std::vector<DirectoryEntry>* listed = names.listing(directory, error);
-  // An entry without a long name is reached by its alias alone.
-  if (const DirectoryEntry* same =
-          find_entry(listed, [&](const DirectoryEntry& e) { return e.long_name == component; })) {
-    return same;
-  }
-  if (const DirectoryEntry* near = find_entry(listed, [&](const DirectoryEntry& e) {
-        return e.long_name && equal_ignoring_case(*e.long_name, component);
-      })) {
-    return near;
-  }
-  if (listed == nullptr || !short_names::has_alias_form(component)) return nullptr;
-  return find_entry(names.entries(directory, error),
-                    [&](const DirectoryEntry& e) { return equal_ignoring_case(e.short_name, component); });
+  std::optional<std::string> found = names.long_name_match(directory, component, error);
+  if (found || error != 0 || !short_names::has_alias_form(component)) return found;
+  return host_name_of(find_entry(names.entries(directory, error), [&](const DirectoryEntry& e) {
+    return short_names::equal_ignoring_case(e.short_name, component);
+  }));
 }
 
 // A host path's components, "." dropped and ".." taken back, as the kernel would walk them.
@@ -204,9 +195,7 @@ std::optional<std::string> DosPaths::lookup(const std::string& directory, std::s
     }
     status = {};  // not there as written, or the host would not say: the names decide
   }
-  const DirectoryEntry* found = listed_match(names_, directory, component, style, error);
-  if (found == nullptr) return std::nullopt;
-  return found->host_name;
+  return listed_match(names_, directory, component, style, error);
 }
 
 uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& components, NameStyle style,

@@ -2,7 +2,9 @@
 #include "platform/short_name_cache.h"
 
 #include <algorithm>
+#include <ranges>
 #include <set>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/host_files.h"
@@ -50,6 +52,7 @@ std::string next_short_name(const std::vector<DirectoryEntry>& entries, const Di
 // first, then those without, each in sorted order of the host names, the order in which
 // their short names are assigned.
 std::vector<DirectoryEntry> first_look(std::vector<std::string> host_names) {
+  std::sort(host_names.begin(), host_names.end());
   std::vector<DirectoryEntry> entries, without_long_name;
   entries.reserve(host_names.size());
   for (std::string& host_name : host_names) {
@@ -83,6 +86,24 @@ bool holds_the_same(const std::vector<DirectoryEntry>& entries, const std::vecto
          });
 }
 
+// The host name whose long name is `long_name` ignoring the case of a-z: the one of the
+// same bytes, else the first such in sorted order, whatever order the names are kept in.
+// A long name has one host form, the glyphs of its codes (name_from_utf8 takes no other),
+// and a-z are the same bytes in both, so only a host name equal to that form ignoring case
+// can match; it alone is converted, to rule out the codes that no long name holds.
+const std::string* best_match(const auto& host_names, std::string_view long_name) {
+  const std::string host_form = cp437::to_utf8(long_name);
+  const std::string* first = nullptr;
+  for (const std::string& host_name : host_names) {
+    if (!short_names::equal_ignoring_case(host_name, host_form)) continue;
+    const std::optional<std::string> name = cp437::name_from_utf8(host_name);
+    if (!name || !short_names::equal_ignoring_case(*name, long_name)) continue;
+    if (*name == long_name) return &host_name;
+    if (first == nullptr || host_name < *first) first = &host_name;
+  }
+  return first;
+}
+
 void bring_up_to_date(std::vector<DirectoryEntry>& entries, const std::vector<std::string>& host_names) {
   const std::set<std::string> present(host_names.begin(), host_names.end());
   std::erase_if(entries, [&](const DirectoryEntry& e) { return present.count(e.host_name) == 0; });
@@ -105,25 +126,39 @@ ShortNameCache::Call::Call(ShortNameCache& cache) : cache_(cache) {
 
 ShortNameCache::Call::~Call() { cache_.in_call_ = false; }
 
-// The host names of a directory, added to those already in `names`, sorted.
+// The host names of a directory in the order the host gives them.
 uint16_t ShortNameCache::list(const std::string& directory, std::vector<std::string>& names,
                               host::DirectoryStamp& stamp) {
-  std::vector<std::string> listed;
-  if (const uint16_t error = host::list_directory(directory, listed, stamp)) return error;
+  if (const uint16_t error = host::list_directory(directory, names, stamp)) return error;
   ++work_.listings;
-  listed.insert(listed.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
-  std::sort(listed.begin(), listed.end());
-  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-  names = std::move(listed);
   return 0;
+}
+
+// A listing of the same names in the same order as the first changes nothing; any other is
+// compared name by name, and when a name came or went, the short names of the entries as
+// they were are fixed first, so that the names still there keep their aliases.
+void ShortNameCache::update(Directory& directory, std::vector<std::string> host_names) {
+  if (directory.stage == Stage::listed && directory.host_names == host_names) return;
+  enter(directory);
+  std::sort(host_names.begin(), host_names.end());
+  if (holds_the_same(directory.entries, host_names)) return;
+  name(directory);
+  bring_up_to_date(directory.entries, host_names);
+}
+
+void ShortNameCache::enter(Directory& directory) {
+  if (directory.stage != Stage::listed) return;
+  directory.entries = first_look(std::exchange(directory.host_names, {}));
+  directory.stage = Stage::entered;
 }
 
 // The entries stay those of the first look until a short name is needed, so that assigning
 // them then gives what assigning them at the first look would have given.
 void ShortNameCache::name(Directory& directory) {
-  if (directory.named) return;
+  enter(directory);
+  if (directory.stage == Stage::named) return;
   assign_short_names(directory.entries);
-  directory.named = true;
+  directory.stage = Stage::named;
   ++work_.namings;
 }
 
@@ -144,14 +179,11 @@ ShortNameCache::Directory* ShortNameCache::look(const std::string& directory, ui
   host::DirectoryStamp stamp;
   if ((error = list(directory, host_names, stamp)) != 0) return nullptr;
   if (known == directories_.end()) {
-    return &directories_.emplace(directory, Directory{first_look(std::move(host_names)), false, stamp, call_})
+    return &directories_.emplace(directory, Directory{std::move(host_names), {}, Stage::listed, stamp, call_})
                 .first->second;
   }
   Directory& relisted = known->second;
-  if (!holds_the_same(relisted.entries, host_names)) {
-    name(relisted);
-    bring_up_to_date(relisted.entries, host_names);
-  }
+  update(relisted, std::move(host_names));
   relisted.stamp = stamp;
   relisted.call = call_;
   return &relisted;
@@ -166,7 +198,21 @@ const std::vector<DirectoryEntry>* ShortNameCache::entries(const std::string& di
 
 const std::vector<DirectoryEntry>* ShortNameCache::listing(const std::string& directory, uint16_t& error) {
   Directory* found = look(directory, error);
-  return found == nullptr ? nullptr : &found->entries;
+  if (found == nullptr) return nullptr;
+  enter(*found);
+  return &found->entries;
+}
+
+std::optional<std::string> ShortNameCache::long_name_match(const std::string& directory, std::string_view long_name,
+                                                           uint16_t& error) {
+  const Directory* found = look(directory, error);
+  if (found == nullptr) return std::nullopt;
+  const std::string* match =
+      found->stage == Stage::listed
+          ? best_match(found->host_names, long_name)
+          : best_match(found->entries | std::views::transform(&DirectoryEntry::host_name), long_name);
+  if (match == nullptr) return std::nullopt;
+  return *match;
 }
 
 void ShortNameCache::add(const std::string& directory, const std::string& host_name,
@@ -188,10 +234,11 @@ void ShortNameCache::add(const std::string& directory, const std::string& host_n
 void ShortNameCache::remove(const std::string& directory, const std::string& host_name) {
   auto known = directories_.find(directory);
   if (known == directories_.end()) {
-    std::vector<std::string> host_names{host_name};
+    std::vector<std::string> host_names;
     host::DirectoryStamp stamp;
     if (list(directory, host_names, stamp) != 0) return;
-    known = directories_.emplace(directory, Directory{first_look(std::move(host_names)), false, stamp, call_}).first;
+    if (std::find(host_names.begin(), host_names.end(), host_name) == host_names.end()) host_names.push_back(host_name);
+    known = directories_.emplace(directory, Directory{std::move(host_names), {}, Stage::listed, stamp, call_}).first;
   }
   name(known->second);
   std::erase_if(known->second.entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });

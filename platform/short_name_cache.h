@@ -2,14 +2,16 @@
 // short name and, where code page 437 can hold it, its long name. A directory's aliases are
 // those of one assignment in sorted order of the host names it held when it was first
 // listed, kept for the machine's life, so the same tree gives the same aliases in every run.
-// They are worked out only when a short name is needed, or when the directory changes and
-// the aliases it had before must be kept. A listing is used again while the directory's
+// A listing is kept as the host gave it until something needs its entries; the aliases are
+// worked out only when a short name is needed, or when the directory changes and the
+// aliases it had before must be kept. A listing is used again while the directory's
 // identity and modification time show that it is unchanged.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host_files.h"
@@ -37,6 +39,13 @@ class ShortNameCache {
   // The same entries, in the same order, for a caller that needs their host and long names
   // alone: their short names may not have been worked out yet.
   const std::vector<DirectoryEntry>* listing(const std::string& directory, uint16_t& error);
+  // The host name of the entry whose long name is `long_name` ignoring the case of a-z: the
+  // one of the same bytes, else the first such in sorted order of the host names. One pass
+  // over the listing finds it, without working out its entries or their short names.
+  // nullopt when there is none, or when the directory cannot be listed (the DOS code in
+  // `error`).
+  std::optional<std::string> long_name_match(const std::string& directory, std::string_view long_name,
+                                             uint16_t& error);
   // A name just created in a directory that was looked at before; its alias takes the tail
   // number `alias_number` when that alias is free.
   void add(const std::string& directory, const std::string& host_name,
@@ -69,15 +78,22 @@ class ShortNameCache {
   const Work& work() const { return work_; }
 
  private:
+  // How far a directory's names are worked out: its first listing as the host gave it, then
+  // entries in the order of their short-name assignment, then their short names as well.
+  enum class Stage { listed, entered, named };
+
   struct Directory {
-    std::vector<DirectoryEntry> entries;
-    bool named = false;            // the entries have their short names
-    host::DirectoryStamp stamp;    // of the listing the entries were last compared with
-    uint64_t call = 0;             // the call in which they were last compared
+    std::vector<std::string> host_names;  // the first listing, while the stage is listed
+    std::vector<DirectoryEntry> entries;  // from the stage entered on
+    Stage stage = Stage::listed;
+    host::DirectoryStamp stamp;  // of the listing the names were last compared with
+    uint64_t call = 0;           // the call in which they were last compared
   };
 
   Directory* look(const std::string& directory, uint16_t& error);
   uint16_t list(const std::string& directory, std::vector<std::string>& names, host::DirectoryStamp& stamp);
+  void update(Directory& directory, std::vector<std::string> host_names);
+  void enter(Directory& directory);
   void name(Directory& directory);
 
   std::map<std::string, Directory> directories_;

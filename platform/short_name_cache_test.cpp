@@ -195,6 +195,36 @@ TEST(ShortNameCache, ANameInAnotherCaseIsMatchedWithoutTheAliases) {
   EXPECT_EQ(namings(t), 1u) << "a directory is given its short names once";
 }
 
+// The host file that a long-name open of a name reaches: each file holds its own host name.
+std::optional<std::string> reached(TestMachine& t, std::string_view name) {
+  const Registers open = t.call(0x716C, name, Regs().bx(0x20).dx(1));
+  if (open.carry()) return std::nullopt;
+  const uint16_t count = t.call(0x3F00, Regs().bx(open.ax).cx(32).dx(transfer_area::data.offset)).ax;
+  t.call(0x3E00, Regs().bx(open.ax));
+  return t.memory().read_string(transfer_area::data, count);
+}
+
+// Of host names that differ in the case of a-z alone, the first in sorted order is reached,
+// whatever order the host lists them in and whenever it came; only a-z fold, also beside
+// characters outside ASCII. None of it needs a short name until the directory changes.
+TEST(ShortNameCache, ANameInAnotherCaseReachesTheFirstOfItsTwinsInSortedOrder) {
+  TestMachine t;
+  // The first in sorted order is made neither first nor last.
+  for (const char* name : {"Bench Tune.sid", "BENCH TUNE.sid", "bench tune.sid", "Tune Ä.sid"}) {
+    t.write_file(name, name);
+  }
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"Bench tune.SID", "BENCH TUNE.sid"},
+      {"TUNE \x8E.SID", "Tune Ä.sid"},  // 8Eh is Ä
+      {"TUNE \x84.SID", std::nullopt},  // 84h is ä, a letter whose case DOS does not fold
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(reached(t, name), expected) << name;
+  EXPECT_EQ(path_form(t, 2, "bench TUNE.sid"), "C:\\BENCH TUNE.sid");
+  EXPECT_EQ(namings(t), 0u);
+  t.write_file("BENCH TUNE.SID", "BENCH TUNE.SID");
+  EXPECT_EQ(reached(t, "Bench tune.SID"), "BENCH TUNE.SID") << "a twin that came later and sorts first";
+}
+
 // One call that looks at a directory twice (the path, then its long form) lists it once,
 // even when its time says it may still be changing; a settled directory is listed again
 // only once it has changed, by another program too.

@@ -114,6 +114,11 @@ std::string alias(std::string_view long_name, uint32_t n) {
   return joined(alias_part(basis.name, room) + tail, alias_part(basis.extension, extension_width));
 }
 
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+}
+
 bool has_alias_form(std::string_view name) {
   const std::string_view part = split_at_first_dot(name).name;
   const size_t tilde = part.find_last_not_of("0123456789");

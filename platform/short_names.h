@@ -20,6 +20,11 @@ std::optional<std::string> as_short_name(std::string_view name);
 // "LONGFI~1.SID".
 std::string alias(std::string_view long_name, uint32_t n);
 
+// True when two names are the same ignoring the case of a-z, the only letters whose case
+// DOS folds in a name. Since it touches single bytes below 80h alone, it compares the
+// UTF-8 forms of two names as it compares the names.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 // True when a name has the form of an alias: its name part, before the first dot, ends in
 // "~" and digits. No other name can equal an alias ignoring case.
 bool has_alias_form(std::string_view name);

@@ -61,6 +61,16 @@ TEST(ShortNames, OnlyANameOfTheFormOfAnAliasCanBeOne) {
   }
 }
 
+// Only a-z fold: not the other pairs 20h apart, not the letters of code page 437 above 7Fh,
+// not the bytes of their UTF-8 forms.
+TEST(ShortNames, EqualIgnoringCaseFoldsOnlyAToZ) {
+  const std::tuple<std::string_view, std::string_view, bool> rows[] = {
+      {"Bench Tune.sid", "BENCH TUNE.SID", true}, {"bench", "bench", true}, {"bench", "bench.", false},
+      {"[@]", "{`}", false}, {"\x84", "\x8E", false}, {"é", "É", false},
+  };
+  for (const auto& [a, b, equal] : rows) EXPECT_EQ(equal_ignoring_case(a, b), equal) << a << " " << b;
+}
+
 TEST(ShortNames, AssignNumbersNamesSharingSixCharactersInOrder) {
   EXPECT_EQ(assign({"LongFileName1.sid", "LongFileName2.sid", "LongFileName3.sid", "other.sid"}),
             (Names{"LONGFI~1.SID", "LONGFI~2.SID", "LONGFI~3.SID", "OTHER.SID"}));
