@@ -2,15 +2,12 @@
 
 #include "longname/dos_services.h"
 #include "longname/redirect.h"
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
 #include "runtime/runtime.h"
 
 namespace longname {
 
 using runtime::RecordRef;
 namespace slot = runtime::slot;
-namespace area = platform::transfer_area;
 
 namespace {
 
@@ -48,8 +45,7 @@ void Attributes::GetFileAttr(RecordRef file, uint16_t& attributes) {
   if (dos_.call_dos_with_record_name(attributes_and_time, file)) {
     attributes = dos_.registers.cx;
   } else if (dos_.lfn_unsupported()) {
-    redirect_.restore_slot(slot::get_file_attr);
-    redirect_.short_entry().at<slot::get_file_attr>()(file, attributes);
+    redirect_.fall_back<slot::get_file_attr>()(file, attributes);
   } else {
     runtime_.dos_error = dos_.registers.ax;
   }
@@ -61,8 +57,7 @@ void Attributes::SetFileAttr(RecordRef file, uint16_t attributes) {
   dos_.registers.cx = attributes;
   if (dos_.call_dos_with_record_name(attributes_and_time, file)) return;
   if (dos_.lfn_unsupported()) {
-    redirect_.restore_slot(slot::set_file_attr);
-    redirect_.short_entry().at<slot::set_file_attr>()(file, attributes);
+    redirect_.fall_back<slot::set_file_attr>()(file, attributes);
     return;
   }
   runtime_.dos_error = dos_.registers.ax;
@@ -75,8 +70,7 @@ void Attributes::SetFileTime(RecordRef file, uint32_t time) {
   dos_.registers.set_bl(set_write_time);
   if (dos_.call_dos_with_record_name(attributes_and_time, file)) return;
   if (dos_.lfn_unsupported()) {
-    redirect_.restore_slot(slot::set_file_time);
-    redirect_.short_entry().at<slot::set_file_time>()(file, time);
+    redirect_.fall_back<slot::set_file_time>()(file, time);
     return;
   }
   runtime_.dos_error = dos_.registers.ax;
@@ -90,32 +84,23 @@ void Attributes::GetFileTime(RecordRef file, uint32_t& time) {
   if (runtime_.dos_error != 0 && dos_.lfn_unsupported()) {
     // The short-name version reports for itself; no 7100h is left behind.
     runtime_.dos_error = 0;
-    redirect_.restore_slot(slot::get_file_time);
-    redirect_.short_entry().at<slot::get_file_time>()(file, time);
+    redirect_.fall_back<slot::get_file_time>()(file, time);
   }
 }
 
 uint16_t Attributes::GetFileInfo(uint16_t handle, FileInformation& info) {
-  dos_.registers.ax = information_by_handle;
   dos_.registers.bx = handle;
-  dos_.registers.ds = area::record.segment;
-  dos_.registers.dx = area::record.offset;
-  dos_.call_dos();
-  if (dos_.registers.carry()) return dos_.registers.ax;
-  dos_.machine().memory().read_block(area::record, info);
+  if (!dos_.call_dos_with_record(information_by_handle)) return dos_.registers.ax;
+  dos_.route().read_record(info);
   return 0;
 }
 
 uint16_t Attributes::FileTimeToDosTime(uint64_t file_time, uint32_t& time) {
-  auto& memory = dos_.machine().memory();
-  memory.write32(area::record, static_cast<uint32_t>(file_time));
-  memory.write32(area::record + 4, static_cast<uint32_t>(file_time >> 32));
-  dos_.registers.ax = file_time_to_dos_time;
+  // The 64-bit time, least significant byte first.
+  std::array<uint8_t, sizeof(uint64_t)> bytes;
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(file_time >> (8 * i));
   dos_.registers.set_bl(0);
-  dos_.registers.ds = area::record.segment;
-  dos_.registers.si = area::record.offset;
-  dos_.call_dos();
-  if (dos_.registers.carry()) return dos_.registers.ax;
+  if (!dos_.call_dos_with_record_input(file_time_to_dos_time, bytes)) return dos_.registers.ax;
   time = (uint32_t{dos_.registers.dx} << 16) | dos_.registers.cx;
   return 0;
 }

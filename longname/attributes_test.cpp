@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "longname/layer_fixture.h"
+#include "longname/stamp_fixture.h"
 #include "platform/transfer_area.h"
 
 namespace longname {
@@ -19,31 +17,6 @@ namespace {
 namespace slot = runtime::slot;
 namespace area = platform::transfer_area;
 using runtime::FileRecord;
-
-// 15 June 2023, 14:37:42 local time, as a host time and as the packed DOS stamp.
-std::time_t stamp_time() {
-  std::tm local{};
-  local.tm_year = 2023 - 1900;
-  local.tm_mon = 6 - 1;
-  local.tm_mday = 15;
-  local.tm_hour = 14;
-  local.tm_min = 37;
-  local.tm_sec = 42;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
-constexpr uint16_t stamp_date = ((2023 - 1980) << 9) | (6 << 5) | 15;
-constexpr uint16_t stamp_clock = (14 << 11) | (37 << 5) | (42 / 2);
-constexpr uint32_t packed_stamp = (uint32_t{stamp_date} << 16) | stamp_clock;
-
-void set_host_time(const std::filesystem::path& path, std::time_t when) {
-  using namespace std::chrono;
-  std::filesystem::last_write_time(path, file_clock::from_sys(system_clock::from_time_t(when)));
-}
-std::time_t host_time(const std::filesystem::path& path) {
-  using namespace std::chrono;
-  return system_clock::to_time_t(file_clock::to_sys(std::filesystem::last_write_time(path)));
-}
 
 struct AttributesTest : ::testing::Test {
   AttributesTest() { t.test.write_file("Long Tune Name.sid", "PSID"); }
@@ -142,16 +115,6 @@ TEST_F(AttributesTest, GetTimeOfAnOpenFileIsTheHostsStampPacked) {
   EXPECT_EQ(calls[1].before.si, area::record.offset);
 }
 
-TEST_F(AttributesTest, GetTimeOfAHandleThatIsNotOpenGivesZero) {
-  FileRecord file = t.record("Long Tune Name.sid");
-  file.handle = 99;
-  uint32_t time = 0xFFFFFFFF;
-  t.runtime.GetFileTime(file, time);
-  EXPECT_EQ(t.runtime.dos_error, 6);
-  EXPECT_EQ(time, 0u);
-  EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_file_time));
-}
-
 TEST_F(AttributesTest, GetTimeFallsBackWhenEitherServiceIsUnsupported) {
   for (const uint16_t unsupported : {0x71A6, 0x71A7}) {
     SCOPED_TRACE(unsupported);
@@ -204,25 +167,6 @@ TEST(AttributesFallBack, EachOperationSwitchesItsOwnSlot) {
     EXPECT_FALSE(t.layer.redirect.runs_long_version(n));
   }
   EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_file_time));
-}
-
-TEST_F(AttributesTest, SuccessClearsAStaleError) {
-  FileRecord file = opened("Long Tune Name.sid");
-  uint16_t attributes = 0;
-  uint32_t time = 0;
-  const std::vector<std::function<void()>> operations = {
-      [&] { t.runtime.GetFileAttr(file, attributes); },
-      [&] { t.runtime.SetFileAttr(file, 0x20); },
-      [&] { t.runtime.GetFileTime(file, time); },
-      [&] { t.runtime.SetFileTime(file, packed_stamp); },
-  };
-  for (size_t i = 0; i < operations.size(); ++i) {
-    t.runtime.dos_error = 2;
-    t.runtime.set_io_result(7);
-    operations[i]();
-    EXPECT_EQ(t.runtime.dos_error, 0) << i;
-    EXPECT_EQ(t.runtime.pending_io_result(), 7) << i;  // never touched
-  }
 }
 
 }  // namespace

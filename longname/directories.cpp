@@ -4,17 +4,16 @@
 // case change.
 #include "longname/directories.h"
 
+#include <string>
+
 #include "longname/dos_services.h"
 #include "longname/redirect.h"
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
 #include "runtime/runtime.h"
 
 namespace longname {
 
 using runtime::LString;
 namespace slot = runtime::slot;
-namespace area = platform::transfer_area;
 
 namespace {
 
@@ -38,25 +37,23 @@ void Directories::add_long_versions(runtime::RoutingTable& long_versions) {
   };
 }
 
-void Directories::make_or_remove(uint16_t function, uint8_t slot_number,
-                                 const runtime::MakeDirEntry& short_version, const LString& name) {
+template <uint8_t Slot>
+void Directories::make_or_remove(uint16_t function, const LString& name) {
   runtime_.set_io_result(0);
   if (dos_.call_dos_with_name(function, name.view())) return;
   if (dos_.lfn_unsupported()) {
-    redirect_.restore_slot(slot_number);
-    short_version(name);
+    redirect_.fall_back<Slot>()(name);
     return;
   }
   runtime_.set_io_result(dos_.registers.ax);
 }
 
 void Directories::MakeDir(const LString& name) {
-  make_or_remove(make_directory, slot::make_dir, redirect_.short_entry().at<slot::make_dir>(), name);
+  make_or_remove<slot::make_dir>(make_directory, name);
 }
 
 void Directories::RemoveDir(const LString& name) {
-  make_or_remove(remove_directory, slot::remove_dir,
-                 redirect_.short_entry().at<slot::remove_dir>(), name);
+  make_or_remove<slot::remove_dir>(remove_directory, name);
 }
 
 void Directories::ChangeDir(const LString& name) {
@@ -70,8 +67,7 @@ void Directories::ChangeDir(const LString& name) {
   // too, is the one the caller sees.
   if (dos_.call_dos_with_name(change_directory, name.view())) return;
   if (dos_.lfn_unsupported()) {
-    redirect_.restore_slot(slot::change_dir);
-    redirect_.short_entry().at<slot::change_dir>()(name);
+    redirect_.fall_back<slot::change_dir>()(name);
     return;
   }
   runtime_.set_io_result(dos_.registers.ax);
@@ -80,21 +76,13 @@ void Directories::ChangeDir(const LString& name) {
 void Directories::GetDir(uint8_t drive, LString& result, uint16_t capacity) {
   runtime_.set_io_result(0);
   // The service writes the path behind a prefix of drive letter, colon and backslash, so
-  // the area then holds the whole text.
-  auto& memory = dos_.machine().memory();
+  // the answer is then the whole text.
   const char letter = drive == 0 ? CurrentDriveLetter() : static_cast<char>('@' + drive);
-  memory.write8(area::answer, static_cast<uint8_t>(letter));
-  memory.write8(area::answer + 1, ':');
-  memory.write8(area::answer + 2, '\\');
   auto& regs = dos_.registers;
-  regs.ax = current_directory;
   regs.set_dl(drive);
-  regs.ds = area::answer.segment;
-  regs.si = static_cast<uint16_t>(area::answer.offset + 3);
-  dos_.call_dos();
+  dos_.call_dos_for_answer(current_directory, std::string{letter, ':', '\\'});
   if (dos_.lfn_unsupported()) {
-    redirect_.restore_slot(slot::get_dir);
-    redirect_.short_entry().at<slot::get_dir>()(drive, result, capacity);
+    redirect_.fall_back<slot::get_dir>()(drive, result, capacity);
     return;
   }
   // On failure the caller's text stays exactly as it was.
@@ -102,16 +90,16 @@ void Directories::GetDir(uint8_t drive, LString& result, uint16_t capacity) {
     runtime_.set_io_result(regs.ax);
     return;
   }
-  LString text(memory.read_string(area::answer, LString::capacity));
+  LString text(dos_.route().answer());
   text.truncate(capacity);
   result = text;
 }
 
+// The two drive calls raise INT 21h with records of their own and leave the shared one alone.
 char Directories::CurrentDriveLetter() {
   platform::Registers regs;
   regs.set_ah(0x19);
-  dos_.machine().int21(regs);
-  return static_cast<char>('A' + regs.al());
+  return static_cast<char>('A' + dos_.route().call(regs).al());
 }
 
 bool Directories::SelectDrive(char letter) {
@@ -120,7 +108,7 @@ bool Directories::SelectDrive(char letter) {
   platform::Registers regs;
   regs.set_ah(0x0E);
   regs.set_dl(drive);
-  dos_.machine().int21(regs);
+  dos_.route().call(regs);
   // A letter that names no drive leaves the current drive as it was.
   return static_cast<uint8_t>(CurrentDriveLetter() - 'A') == drive;
 }

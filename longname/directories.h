@@ -29,9 +29,9 @@ class Directories {
   bool SelectDrive(char letter);
 
  private:
-  // MakeDir and RemoveDir differ only in their service, slot and short-name version.
-  void make_or_remove(uint16_t function, uint8_t slot_number,
-                      const runtime::MakeDirEntry& short_version, const runtime::LString& name);
+  // MakeDir and RemoveDir differ only in their service and slot.
+  template <uint8_t Slot>
+  void make_or_remove(uint16_t function, const runtime::LString& name);
 
   runtime::Runtime& runtime_;
   DosServices& dos_;

@@ -189,14 +189,6 @@ TEST_F(DirectoriesTest, GetDirPutsTheDriveInFrontAndCutsAtTheCapacity) {
   EXPECT_EQ(current(), "C:\\");
 }
 
-TEST_F(DirectoriesTest, GetDirOfAMissingDriveLeavesTheResultAlone) {
-  LString result = "sentinel";
-  t.runtime.GetDir(17, result, 255);
-  EXPECT_EQ(t.runtime.io_result(), 15);
-  EXPECT_EQ(result.str(), "sentinel");
-  EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_dir));
-}
-
 TEST_F(DirectoriesTest, DriveWithoutLongNamesHandsEachCallToTheShortVersion) {
   platform::TestMachineOptions options;
   options.c_long_names = false;

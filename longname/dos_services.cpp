@@ -1,42 +1,68 @@
 #include "longname/dos_services.h"
 
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
-#include "runtime/dos_call.h"
-
 namespace longname {
 
-namespace area = platform::transfer_area;
-
-void DosServices::call_dos() {
-  // The flags a caller left in the record are not loaded: the service sees a fresh Flags
-  // word, and the record gets the flags the service left.
-  platform::Registers regs = registers;
+DosRegisters DosServices::loaded() const {
+  DosRegisters regs = registers;
   regs.flags = 0;
-  machine_.int21(regs);
-  registers = regs;
+  return regs;
+}
+
+bool DosServices::take(const DosRegisters& after) {
+  registers = after;
+  return !registers.carry();
+}
+
+void DosServices::call_dos() { take(route_.call(loaded())); }
+
+bool DosServices::call_dos_with_name(uint16_t function, std::string_view name) {
+  registers.ax = function;
+  return take(route_.call_with_name(loaded(), name));
 }
 
 bool DosServices::call_dos_with_record_name(uint16_t function, runtime::RecordRef record) {
   return call_dos_with_name(function, runtime::record_name(record.name));
 }
 
-bool DosServices::call_dos_with_name(uint16_t function, std::string_view name) {
-  machine_.memory().write_string(area::first_name, name);
+bool DosServices::call_dos_with_names(uint16_t function, std::string_view name,
+                                      std::string_view second_name) {
   registers.ax = function;
-  registers.ds = area::first_name.segment;
-  registers.dx = area::first_name.offset;
-  call_dos();
-  return !registers.carry();
+  return take(route_.call_with_names(loaded(), name, second_name));
 }
 
 bool DosServices::call_dos_with_path(uint16_t function, const runtime::LString& path) {
-  machine_.memory().write_string(area::first_name, path.view());
   registers.ax = function;
-  registers.ds = area::first_name.segment;
-  registers.si = area::first_name.offset;
-  call_dos();
-  return !registers.carry();
+  return take(route_.call_with_path(loaded(), path.view()));
+}
+
+bool DosServices::call_dos_with_path_for_answer(uint16_t function, const runtime::LString& path) {
+  registers.ax = function;
+  return take(route_.call_with_path_for_answer(loaded(), path.view()));
+}
+
+bool DosServices::call_dos_for_answer(uint16_t function, std::string_view prefix) {
+  registers.ax = function;
+  return take(route_.call_for_answer(loaded(), prefix));
+}
+
+bool DosServices::call_dos_with_record(uint16_t function) {
+  registers.ax = function;
+  return take(route_.call_with_record(loaded()));
+}
+
+bool DosServices::call_dos_with_record_input(uint16_t function, std::span<const uint8_t> bytes) {
+  registers.ax = function;
+  return take(route_.call_with_record_input(loaded(), bytes));
+}
+
+bool DosServices::call_dos_reading(uint16_t function, std::span<uint8_t> into) {
+  registers.ax = function;
+  return take(route_.call_reading(loaded(), into));
+}
+
+bool DosServices::call_dos_writing(uint16_t function, std::span<const uint8_t> bytes) {
+  registers.ax = function;
+  return take(route_.call_writing(loaded(), bytes));
 }
 
 bool DosServices::lfn_unsupported() const {

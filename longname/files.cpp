@@ -1,13 +1,10 @@
 #include "longname/files.h"
 
-#include <algorithm>
-#include <cstring>
+#include <functional>
 
 #include "longname/dos_services.h"
 #include "longname/redirect.h"
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
-#include "runtime/dos_call.h"
+#include "runtime/record_rules.h"
 #include "runtime/runtime.h"
 
 namespace longname {
@@ -27,7 +24,6 @@ constexpr uint16_t alias_number_given = 0x0400;
 constexpr uint16_t error_file_not_found = 2;
 constexpr uint16_t error_file_exists = 80;
 constexpr uint16_t error_access_denied = 5;
-constexpr uint16_t last_standard_handle = 4;
 
 // The sharing mode the open asks for, by the access it wants: other openers may not
 // do what this one does.
@@ -48,38 +44,7 @@ void Files::add_long_versions(runtime::RoutingTable& long_versions) {
   long_versions.at<slot::rename_file>() = [this](FileRecord& f, const LString& name) {
     RenameFile(f, name);
   };
-  long_versions.at<slot::assign_file>() = [this](FileRecord& f, runtime::BindName name) {
-    AssignFile(f, name);
-  };
   long_versions.at<slot::close_file>() = [this](FileRecord& f) { CloseFile(f); };
-}
-
-void Files::StoreName(std::array<char, runtime::name_size>& name, runtime::BindName source) {
-  std::array<char, 256> work{};
-  const char* text = source.zero_terminated;
-  size_t count = 0;
-  if (source.is_zero_terminated()) {
-    // A name longer than the field is cut anyway, so the count need not look further.
-    count = strnlen(text, name.size()) + 1;
-  } else {
-    std::copy_n(source.counted->view().data(), source.counted->size(), work.data());
-    text = work.data();
-    count = source.counted->size() + 1;
-  }
-  if (count > name.size()) {
-    name.back() = '\0';
-    count = name.size() - 1;
-    runtime_.set_io_result(runtime::error_name_too_long);
-  }
-  std::copy_n(text, count, name.data());
-}
-
-void Files::AssignFile(FileRecord& file, runtime::BindName name) {
-  file.handle = 0;
-  file.mode = runtime::mode_closed;
-  file.record_size = 0;
-  file.user_data.fill(0);
-  StoreName(file.name, name);
 }
 
 bool Files::LongOpen(OpenFields record, uint16_t size_word, uint16_t action, bool is_text) {
@@ -111,30 +76,21 @@ bool Files::LongOpen(OpenFields record, uint16_t size_word, uint16_t action, boo
 }
 
 bool Files::ready_to_open(FileRecord& file) {
-  // As the short-name open does: a record still open is closed first, so its handle is not
-  // lost, and a record in any other state than closed is refused.
-  if (file.mode == runtime::mode_inout) {
-    runtime_.CloseFile(file);
-  } else if (file.mode != runtime::mode_closed) {
-    runtime_.set_io_result(runtime::error_wrong_mode);
-    return false;
-  }
-  return true;
+  return runtime::ready_to_open(runtime_, file,
+                                [this](FileRecord& open) { runtime_.CloseFile(open); });
 }
 
 void Files::ResetFile(FileRecord& file, uint16_t record_size) {
   if (!ready_to_open(file)) return;
   if (LongOpen(file, record_size, action_open_existing, false)) return;
-  redirect_.restore_slot(slot::reset_file);
-  redirect_.short_entry().at<slot::reset_file>()(file, record_size);
+  redirect_.fall_back<slot::reset_file>()(file, record_size);
 }
 
 void Files::RewriteFile(FileRecord& file, uint16_t record_size) {
   if (!ready_to_open(file)) return;
   if (erase_before_rewrite(file) != 0) return;
   if (LongOpen(file, record_size, action_create_new, false)) return;
-  redirect_.restore_slot(slot::rewrite_file);
-  redirect_.short_entry().at<slot::rewrite_file>()(file, record_size);
+  redirect_.fall_back<slot::rewrite_file>()(file, record_size);
 }
 
 // Not found and access denied let the create go on: the create then reports a file that
@@ -153,50 +109,35 @@ void Files::EraseFile(runtime::RecordRef file) {
   dos_.registers.si = 0;  // no wildcards, attributes not looked at
   if (dos_.call_dos_with_record_name(delete_file, file)) return;
   if (dos_.lfn_unsupported()) {
-    redirect_.restore_slot(slot::erase_file);
-    redirect_.short_entry().at<slot::erase_file>()(file);
+    redirect_.fall_back<slot::erase_file>()(file);
     return;
   }
   runtime_.set_io_result(dos_.registers.ax);
 }
 
 void Files::RenameFile(FileRecord& file, const LString& new_name) {
-  namespace area = platform::transfer_area;
-  dos_.machine().memory().write_string(area::second_name, new_name.view());
   runtime_.set_io_result(0);
-  dos_.registers.es = area::second_name.segment;
-  dos_.registers.di = area::second_name.offset;
-  if (dos_.call_dos_with_record_name(rename_file, file)) {
-    // The record follows its file to the new name, as after the short-name rename.
-    store_renamed(file, new_name);
+  if (dos_.call_dos_with_names(rename_file, runtime::record_name(file.name), new_name.view())) {
+    // Our choice: the record follows its file to the new name, as after the short-name rename.
+    runtime::follow_rename(file, new_name.view());
     return;
   }
   if (dos_.lfn_unsupported()) {
-    redirect_.restore_slot(slot::rename_file);
-    redirect_.short_entry().at<slot::rename_file>()(file, new_name);
+    redirect_.fall_back<slot::rename_file>()(file, new_name);
     return;
   }
   runtime_.set_io_result(dos_.registers.ax);
 }
 
-void Files::store_renamed(FileRecord& file, const LString& new_name) {
-  const size_t length = std::min(new_name.size(), file.name.size() - 1);
-  std::copy_n(new_name.view().data(), length, file.name.data());
-  file.name[length] = '\0';
-}
-
 void Files::CloseFile(FileRecord& file) {
-  if (file.mode != runtime::mode_inout) {
-    runtime_.set_io_result(runtime::error_not_open);
-    return;
-  }
-  const uint16_t code = close_handle(file.handle);
-  if (code != 0) runtime_.set_io_result(code);
-  file.mode = runtime::mode_closed;
+  runtime::close_record(runtime_, file, std::bind_front(&Files::close_any_handle, this));
 }
 
 uint16_t Files::close_handle(uint16_t handle) {
-  if (handle <= last_standard_handle) return 0;
+  return runtime::close_unless_standard(handle, std::bind_front(&Files::close_any_handle, this));
+}
+
+uint16_t Files::close_any_handle(uint16_t handle) {
   dos_.registers.ax = close_handle_function;
   dos_.registers.bx = handle;
   dos_.call_dos();

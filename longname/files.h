@@ -1,5 +1,6 @@
 // Long-name open, create, erase, rename and close of typed and untyped files, and the
-// create-or-open step (LongOpen) that the text files share.
+// create-or-open step (LongOpen) that the text files share. Binding a name calls no
+// service, so slot 9 keeps the runtime's own AssignFile as its long-name version.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -37,13 +38,9 @@ class Files {
  public:
   Files(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect);
 
-  // Slots 4, 5, 6, 7, 9 and 10.
+  // Slots 4, 5, 6, 7 and 10.
   void add_long_versions(runtime::RoutingTable& long_versions);
 
-  // Stores a name into a record's name field: cut to 79 characters with io_result 201.
-  void StoreName(std::array<char, runtime::name_size>& name, runtime::BindName source);
-
-  void AssignFile(runtime::FileRecord& file, runtime::BindName name);
   // True when the service took the call (whether it succeeded or not), false when it
   // answered that long names are unsupported.
   bool LongOpen(OpenFields record, uint16_t size_word, uint16_t action, bool is_text);
@@ -56,17 +53,19 @@ class Files {
   // The delete that a rewrite starts with, through whichever erase slot 6 runs now. Gives 0
   // when the create may go on, else the code, left in io_result.
   uint16_t erase_before_rewrite(runtime::RecordRef file);
-  // Closes a handle with DOS function 3Eh, except the standard handles 0 to 4, which belong
-  // to the program's whole run. Gives 0 or the DOS error code.
+  // Closes a handle with DOS function 3Eh through the shared record, except the standard
+  // handles 0 to 4, which belong to the program's whole run. Gives 0 or the DOS error code.
   uint16_t close_handle(uint16_t handle);
 
   // The alias number the next create-or-open hands the service; used once.
   uint8_t alias_hint = 0;
 
  private:
-  // Closes a record that is still open; false, with 102, for a record in another state.
+  // Closes a record that is still open through the routing table; false, with 102, for a
+  // record in another state.
   bool ready_to_open(runtime::FileRecord& file);
-  void store_renamed(runtime::FileRecord& file, const runtime::LString& new_name);
+  // 3Eh on the handle, whatever it is; 0 or the DOS code.
+  uint16_t close_any_handle(uint16_t handle);
 
   runtime::Runtime& runtime_;
   DosServices& dos_;

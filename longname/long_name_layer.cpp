@@ -7,14 +7,14 @@ namespace longname {
 
 LongNameLayer::LongNameLayer(runtime::Runtime& runtime, platform::Machine& machine)
     : dos(machine),
-      redirect(runtime, machine),
+      redirect(runtime, dos),
       files(runtime, dos, redirect),
       attributes(runtime, dos, redirect),
       directories(runtime, dos, redirect),
       path_conversion(runtime, dos, redirect),
       arguments(runtime, redirect, path_conversion),
       text_files(runtime, dos, redirect, files),
-      path_search(runtime, redirect) {}
+      path_search(dos, redirect) {}
 
 void LongNameLayer::init_long_name_layer() {
   redirect.save_short_entries();

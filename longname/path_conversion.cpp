@@ -6,14 +6,11 @@
 #include "longname/dos_services.h"
 #include "longname/path_strings.h"
 #include "longname/redirect.h"
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
 #include "runtime/runtime.h"
 
 namespace longname {
 
 using runtime::LString;
-namespace area = platform::transfer_area;
 
 namespace {
 
@@ -86,11 +83,9 @@ LString PathConversion::LongPathName(const LString& path) {
   if ((redirect_.lfn_conversions & try_long_path_service) == 0) return ShortPathName(path);
   auto& regs = dos_.registers;
   regs.cx = long_form;
-  regs.es = area::answer.segment;
-  regs.di = area::answer.offset;
-  if (dos_.call_dos_with_path(long_path_name, path)) {
+  if (dos_.call_dos_with_path_for_answer(long_path_name, path)) {
     runtime_.dos_error = 0;
-    return LString(dos_.machine().memory().read_string(area::answer, LString::capacity));
+    return LString(dos_.route().answer());
   }
   if (dos_.lfn_unsupported()) {
     redirect_.lfn_conversions &= ~try_long_path_service;

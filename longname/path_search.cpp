@@ -8,9 +8,7 @@
 #include "longname/dos_services.h"
 #include "longname/path_strings.h"
 #include "longname/redirect.h"
-#include "platform/machine.h"
 #include "platform/registers.h"
-#include "platform/transfer_area.h"
 #include "runtime/runtime.h"
 
 namespace longname {
@@ -59,8 +57,7 @@ class Candidate {
 
 }  // namespace
 
-PathSearch::PathSearch(runtime::Runtime& runtime, Redirect& redirect)
-    : runtime_(runtime), redirect_(redirect) {}
+PathSearch::PathSearch(DosServices& dos, Redirect& redirect) : dos_(dos), redirect_(redirect) {}
 
 void PathSearch::add_long_versions(runtime::RoutingTable& long_versions) {
   long_versions.at<runtime::slot::search_path>() =
@@ -77,8 +74,7 @@ runtime::LString PathSearch::SearchPath(const runtime::LString& name,
   to_zero_terminated(dir_list, list_copy.data());
   std::array<char, 256> working_area;
   if (!ScanDirList(working_area.data(), 255, name_copy.data(), list_copy.data())) {
-    redirect_.restore_slot(runtime::slot::search_path);
-    return redirect_.short_entry().at<runtime::slot::search_path>()(name, dir_list);
+    return redirect_.fall_back<runtime::slot::search_path>()(name, dir_list);
   }
   return from_zero_terminated(working_area.data());
 }
@@ -102,19 +98,15 @@ bool PathSearch::ScanDirList(char* working_area, uint8_t room, const char* name,
   }
 }
 
-// Raised directly with a record of its own, so the layer's shared record keeps what the
-// caller's last call left there. CX is the room counter of the scan; the get query does
-// not read it, and a DOS that does not know the function hands it back unchanged.
+// Raised with a record of its own, so the layer's shared record keeps what the caller's
+// last call left there. CX is the room counter of the scan; the get query does not read
+// it, and a DOS that does not know the function hands it back unchanged.
 PathSearch::Answer PathSearch::query_attributes(const char* candidate, uint8_t room) {
-  auto& machine = runtime_.machine();
-  machine.memory().write_string(platform::transfer_area::first_name, candidate);
   platform::Registers regs;
   regs.ax = attribute_query;
   regs.bx = 0;
   regs.cx = room;
-  regs.ds = platform::transfer_area::first_name.segment;
-  regs.dx = platform::transfer_area::first_name.offset;
-  machine.int21(regs);
+  regs = dos_.route().call_with_name(regs, candidate);
   const bool plain_file = (regs.cx & (attribute_directory | attribute_volume_label)) == 0;
   if (!regs.carry() && plain_file) return {.found = true};
   return {.unsupported = regs.ax == lfn_unsupported_code || regs.ax == attribute_query};

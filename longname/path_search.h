@@ -6,17 +6,14 @@
 #include "runtime/lstring.h"
 #include "runtime/routing_table.h"
 
-namespace runtime {
-class Runtime;
-}
-
 namespace longname {
 
+class DosServices;
 class Redirect;
 
 class PathSearch {
  public:
-  PathSearch(runtime::Runtime& runtime, Redirect& redirect);
+  PathSearch(DosServices& dos, Redirect& redirect);
 
   // Slot 17.
   void add_long_versions(runtime::RoutingTable& long_versions);
@@ -32,7 +29,7 @@ class PathSearch {
   };
   Answer query_attributes(const char* candidate, uint8_t room);
 
-  runtime::Runtime& runtime_;
+  DosServices& dos_;
   Redirect& redirect_;
 };
 

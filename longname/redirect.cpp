@@ -1,6 +1,6 @@
 #include "longname/redirect.h"
 
-#include "platform/machine.h"
+#include "longname/dos_services.h"
 #include "runtime/runtime.h"
 
 namespace longname {
@@ -10,8 +10,7 @@ namespace {
 constexpr int16_t first_long_name_windows = 0x0395;
 }  // namespace
 
-Redirect::Redirect(runtime::Runtime& runtime, platform::Machine& machine)
-    : runtime_(runtime), machine_(machine) {}
+Redirect::Redirect(runtime::Runtime& runtime, DosServices& dos) : runtime_(runtime), dos_(dos) {}
 
 void Redirect::save_short_entries() {
   short_entry_ = runtime_.routes();
@@ -21,9 +20,7 @@ void Redirect::save_short_entries() {
 }
 
 bool Redirect::windows_has_long_names() {
-  platform::Registers regs;
-  regs.ax = 0x160A;
-  machine_.int2f(regs);
+  const platform::Registers regs = dos_.route().windows_query();
   // The version is compared as a signed word, so 8000h and above count as below 0395h.
   return regs.ax == 0 && static_cast<int16_t>(regs.bx) >= first_long_name_windows;
 }

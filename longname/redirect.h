@@ -10,18 +10,17 @@
 #include "platform/memory.h"
 #include "runtime/routing_table.h"
 
-namespace platform {
-class Machine;
-}
 namespace runtime {
 class Runtime;
 }
 
 namespace longname {
 
+class DosServices;
+
 class Redirect {
  public:
-  Redirect(runtime::Runtime& runtime, platform::Machine& machine);
+  Redirect(runtime::Runtime& runtime, DosServices& dos);
 
   // The layer's long-name versions, filled in by its parts before installation; a slot
   // without one keeps the short-name version.
@@ -34,6 +33,13 @@ class Redirect {
   void install_all();
   void install_slot(uint8_t slot_number);
   void restore_slot(uint8_t slot_number);
+  // For a long-name version whose service answered that it is unsupported: switches the
+  // slot back for good and gives its short-name version, which then takes the same call.
+  template <uint8_t Slot>
+  const auto& fall_back() {
+    restore_slot(Slot);
+    return short_entry_.at<Slot>();
+  }
   bool runs_long_version(uint8_t slot_number) const {
     return slot_number < runtime::slot::count && runs_long_[slot_number];
   }
@@ -45,7 +51,7 @@ class Redirect {
 
  private:
   runtime::Runtime& runtime_;
-  platform::Machine& machine_;
+  DosServices& dos_;
   runtime::RoutingTable short_entry_;
   runtime::RoutingTable saved_entry_;
   runtime::RoutingTable long_versions_;

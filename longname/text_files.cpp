@@ -8,14 +8,13 @@
 #include "longname/dos_services.h"
 #include "longname/files.h"
 #include "longname/redirect.h"
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
+#include "runtime/dos_route.h"
+#include "runtime/name_binding.h"
 #include "runtime/runtime.h"
 
 namespace longname {
 
 namespace {
-
 
 // file_mode bits that an open keeps: bits 2 and 3 and no-inherit.
 constexpr uint8_t kept_file_mode_bits = 0x8C;
@@ -33,19 +32,9 @@ void TextFiles::add_long_versions(runtime::RoutingTable& long_versions) {
 }
 
 void TextFiles::AssignTextFile(runtime::TextRecord& file, runtime::BindName name) {
-  file.handle = 0;
-  file.mode = runtime::mode_closed;
-  file.buffer_size = runtime::TextRecord::default_buffer_size;
-  file.private_data = 0;
-  file.buffer_pos = 0;
-  file.buffer_end = 0;
-  file.buffer_ptr = file.buffer.data();
+  runtime::reset_text_record(runtime_, file, name);
   file.open_func = driver(&TextFiles::TextOpen);
-  file.in_out_func = nullptr;
-  file.flush_func = nullptr;
   file.close_func = driver(&TextFiles::TextClose);
-  file.user_data.fill(0);
-  files_.StoreName(file.name, name);
 }
 
 runtime::TextDriver TextFiles::driver(uint16_t (TextFiles::*function)(runtime::TextRecord&)) {
@@ -129,18 +118,17 @@ uint16_t TextFiles::OpenStandardOutput(runtime::TextRecord& file) {
 }
 
 uint16_t TextFiles::TextRead(runtime::TextRecord& file) {
-  // The transfer area is the most one call can fill; a read may always give fewer bytes.
-  const uint16_t count = std::min(file.buffer_size, platform::transfer_area::data_size);
-  transfer(0x3F00, file, count);
+  // One call fills at most its largest piece; a read may always give fewer bytes.
+  const uint16_t count = std::min(file.buffer_size, runtime::DosRoute::largest_piece);
+  dos_.registers.bx = file.handle;
+  const bool read = dos_.call_dos_reading(0x3F00, std::span(file.buffer_ptr, count));
   const auto& regs = dos_.registers;
   file.buffer_pos = 0;
-  if (regs.carry()) {
+  if (!read) {
     file.buffer_end = 0;
     return regs.ax;
   }
   file.buffer_end = std::min(regs.ax, count);
-  dos_.machine().memory().read_block(platform::transfer_area::data,
-                                     std::span(file.buffer_ptr, file.buffer_end));
   return 0;
 }
 
@@ -154,8 +142,8 @@ uint16_t TextFiles::TextWrite(runtime::TextRecord& file) {
 // A device takes what it takes: a short count is no error.
 uint16_t TextFiles::TextDeviceWrite(runtime::TextRecord& file) { return write_buffer(file).code; }
 
-// Empties the buffer to the file, through the transfer area in as many calls as it needs;
-// it stops at the first error or short count.
+// Empties the buffer to the file, in as many calls as it needs; it stops at the first error
+// or short count.
 TextFiles::BufferWrite TextFiles::write_buffer(runtime::TextRecord& file) {
   const uint16_t count = file.buffer_pos;
   file.buffer_pos = 0;
@@ -163,25 +151,14 @@ TextFiles::BufferWrite TextFiles::write_buffer(runtime::TextRecord& file) {
   BufferWrite written;
   do {
     const uint16_t part =
-        std::min<uint16_t>(count - written.count, platform::transfer_area::data_size);
-    dos_.machine().memory().write_block(platform::transfer_area::data,
-                                        std::span(file.buffer_ptr + written.count, part));
-    transfer(0x4000, file, part);
-    if (regs.carry()) return {regs.ax, written.count};
+        std::min<uint16_t>(count - written.count, runtime::DosRoute::largest_piece);
+    dos_.registers.bx = file.handle;
+    const std::span<const uint8_t> bytes(file.buffer_ptr + written.count, part);
+    if (!dos_.call_dos_writing(0x4000, bytes)) return {regs.ax, written.count};
     written.count = static_cast<uint16_t>(written.count + std::min(regs.ax, part));
     if (regs.ax < part) break;
   } while (written.count < count);
   return written;
-}
-
-void TextFiles::transfer(uint16_t function, const runtime::TextRecord& file, uint16_t count) {
-  auto& regs = dos_.registers;
-  regs.ax = function;
-  regs.bx = file.handle;
-  regs.cx = count;
-  regs.ds = platform::transfer_area::data.segment;
-  regs.dx = platform::transfer_area::data.offset;
-  dos_.call_dos();
 }
 
 uint16_t TextFiles::TextClose(runtime::TextRecord& file) { return files_.close_handle(file.handle); }

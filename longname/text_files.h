@@ -45,9 +45,6 @@ class TextFiles {
   uint16_t open_named(runtime::TextRecord& file);
   void seek_to_end(runtime::TextRecord& file);
   BufferWrite write_buffer(runtime::TextRecord& file);
-  // Raises a read (3F00h) or write (4000h) of count bytes on the record's handle, with
-  // DS:DX at the transfer area.
-  void transfer(uint16_t function, const runtime::TextRecord& file, uint16_t count);
 
   runtime::Runtime& runtime_;
   DosServices& dos_;

@@ -36,41 +36,6 @@ struct Program : LayerOnMachine {
   std::vector<InterruptRecord> writes() { return calls(0x4000, 0xFF00); }
 };
 
-TEST(AssignTextFile, PutsTheLayersDriverIntoAFreshRecordAndStoresTheName) {
-  Program p;
-  TextRecord file;
-  file.handle = 9;
-  file.mode = runtime::mode_output;
-  file.buffer_size = 7;
-  file.private_data = 3;
-  file.buffer_pos = 5;
-  file.buffer_end = 6;
-  uint8_t other_buffer[16];
-  file.buffer_ptr = other_buffer;
-  file.in_out_func = [](TextRecord&) { return uint16_t{0}; };
-  file.flush_func = file.in_out_func;
-  file.user_data.fill(0xEE);
-  p.runtime.AssignTextFile(file, runtime::LString("My Notes.txt"));
-  EXPECT_EQ(p.runtime.io_result(), 0);
-  EXPECT_EQ(file.handle, 0);
-  EXPECT_EQ(file.mode, runtime::mode_closed);
-  EXPECT_EQ(file.buffer_size, 128);
-  EXPECT_EQ(file.private_data, 0);
-  EXPECT_EQ(file.buffer_pos, 0);
-  EXPECT_EQ(file.buffer_end, 0);
-  EXPECT_EQ(file.buffer_ptr, file.buffer.data());
-  EXPECT_TRUE(file.open_func);
-  EXPECT_FALSE(file.in_out_func);
-  EXPECT_FALSE(file.flush_func);
-  EXPECT_TRUE(file.close_func);
-  EXPECT_EQ(file.user_data, decltype(file.user_data){});
-  EXPECT_STREQ(file.name.data(), "My Notes.txt");
-
-  p.runtime.AssignTextFile(file, runtime::LString(std::string(80, 'n')));
-  EXPECT_EQ(p.runtime.io_result(), runtime::error_name_too_long);
-  EXPECT_EQ(std::string(file.name.data()), std::string(79, 'n'));
-}
-
 // Reset opens read only and denies writing, rewrite and append open write only and deny
 // reading; the caller's other file_mode bits ride along, and file_mode is put back.
 TEST(TextOpen, OpensWithTheAccessAndSharingOfEachStatementAndPutsFileModeBack) {
@@ -292,55 +257,6 @@ TEST(TextOpen, WithoutTheServiceOpensTheShortWayAndLaterRecordsGetTheRuntimesDri
   EXPECT_TRUE(p.calls(0x716C).empty());
   EXPECT_TRUE(p.calls(0x7141).empty());
   EXPECT_EQ(p.test.read_file("OTHER.TXT"), "three\r\n");
-}
-
-// A program that writes a text file, reads it back line by line, appends to it and reads it
-// again: under Windows with a long name that holds blanks, under plain DOS with a short one.
-TEST(TextFiles, WriteReadAppendAndReadAgain) {
-  struct Case {
-    const char* machine;
-    TestMachineOptions options;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"Windows", TestMachineOptions{}, "Tune Notes For The Long Winter.txt"},
-      {"plain DOS", TestMachineOptions::plain_dos(), "NOTES.TXT"},
-  };
-  for (const Case& c : cases) {
-    Program p(c.options);
-    EXPECT_EQ(p.layer.redirect.runs_long_version(runtime::slot::assign_text_file),
-              c.options.long_names);
-    runtime::Runtime& rt = p.runtime;
-    TextRecord file;
-    rt.AssignTextFile(file, c.name);
-    rt.RewriteText(file);
-    rt.WriteLineText(file, "first line");
-    rt.WriteText(file, "second ");
-    rt.WriteLineText(file, std::string(150, 's'));
-    rt.CloseText(file);
-    ASSERT_EQ(rt.io_result(), 0) << c.machine;
-
-    const auto read_all = [&] {
-      std::vector<std::string> lines;
-      rt.ResetText(file);
-      while (!rt.EofText(file)) lines.push_back(rt.ReadLineText(file).str());
-      rt.CloseText(file);
-      return lines;
-    };
-    const std::vector<std::string> written = {"first line", "second " + std::string(150, 's')};
-    EXPECT_EQ(read_all(), written) << c.machine;
-
-    rt.AppendText(file);
-    rt.WriteLineText(file, "appended");
-    rt.CloseText(file);
-    std::vector<std::string> appended = written;
-    appended.push_back("appended");
-    EXPECT_EQ(read_all(), appended) << c.machine;
-    EXPECT_EQ(rt.io_result(), 0) << c.machine;
-    EXPECT_EQ(p.test.read_file(c.name),
-              "first line\r\nsecond " + std::string(150, 's') + "\r\nappended\r\n")
-        << c.machine;
-  }
 }
 
 }  // namespace

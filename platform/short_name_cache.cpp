@@ -2,7 +2,7 @@
 #include "platform/short_name_cache.h"
 
 #include <algorithm>
-#include <ranges>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -91,10 +91,12 @@ bool holds_the_same(const std::vector<DirectoryEntry>& entries, const std::vecto
 // A long name has one host form, the glyphs of its codes (name_from_utf8 takes no other),
 // and a-z are the same bytes in both, so only a host name equal to that form ignoring case
 // can match; it alone is converted, to rule out the codes that no long name holds.
-const std::string* best_match(const auto& host_names, std::string_view long_name) {
+// `host_name_of` gives the host name of an item, as a range algorithm's projection does.
+const std::string* best_match(const auto& items, auto host_name_of, std::string_view long_name) {
   const std::string host_form = cp437::to_utf8(long_name);
   const std::string* first = nullptr;
-  for (const std::string& host_name : host_names) {
+  for (const auto& item : items) {
+    const std::string& host_name = std::invoke(host_name_of, item);
     if (!short_names::equal_ignoring_case(host_name, host_form)) continue;
     const std::optional<std::string> name = cp437::name_from_utf8(host_name);
     if (!name || !short_names::equal_ignoring_case(*name, long_name)) continue;
@@ -209,8 +211,8 @@ std::optional<std::string> ShortNameCache::long_name_match(const std::string& di
   if (found == nullptr) return std::nullopt;
   const std::string* match =
       found->stage == Stage::listed
-          ? best_match(found->host_names, long_name)
-          : best_match(found->entries | std::views::transform(&DirectoryEntry::host_name), long_name);
+          ? best_match(found->host_names, std::identity{}, long_name)
+          : best_match(found->entries, &DirectoryEntry::host_name, long_name);
   if (match == nullptr) return std::nullopt;
   return *match;
 }

@@ -4,14 +4,10 @@
 #include <optional>
 #include <type_traits>
 
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
-#include "runtime/dos_call.h"
+#include "runtime/dos_route.h"
 #include "runtime/runtime.h"
 
 namespace runtime {
-
-namespace area = platform::transfer_area;
 
 namespace {
 
@@ -33,28 +29,28 @@ struct Moved {
   uint16_t error = 0;  // the DOS code of a failed call
 };
 
-// Reads (3Fh, into bytes) or writes (40h, from const bytes) in pieces that fit the
-// transfer area, up to the first piece that moves less than asked.
+// Reads (3Fh, into bytes) or writes (40h, from const bytes) in pieces that one call can
+// move, up to the first piece that moves less than asked.
 template <typename Byte>
 Moved transfer(Runtime& runtime, uint16_t handle, Byte* bytes, uint32_t total) {
   constexpr bool writing = std::is_const_v<Byte>;
-  auto& memory = runtime.machine().memory();
   Moved moved;
   while (moved.bytes < total) {
     const auto piece =
-        static_cast<uint16_t>(std::min<uint32_t>(total - moved.bytes, area::data_size));
-    if constexpr (writing) memory.write_block(area::data, {bytes + moved.bytes, piece});
-    platform::Registers regs = dos_registers(writing ? 0x4000 : 0x3F00);
+        static_cast<uint16_t>(std::min<uint32_t>(total - moved.bytes, DosRoute::largest_piece));
+    platform::Registers regs = DosRoute::registers(writing ? 0x4000 : 0x3F00);
     regs.bx = handle;
-    regs.cx = piece;
-    regs.dx = area::data.offset;
-    regs = call_dos(runtime.machine(), regs);
+    const std::span<Byte> part(bytes + moved.bytes, piece);
+    if constexpr (writing) {
+      regs = runtime.dos().call_writing(regs, part);
+    } else {
+      regs = runtime.dos().call_reading(regs, part);
+    }
     if (regs.carry()) {
       moved.error = regs.ax;
       return moved;
     }
     const uint16_t done = std::min(regs.ax, piece);
-    if constexpr (!writing) memory.read_block(area::data, {bytes + moved.bytes, done});
     moved.bytes += done;
     if (done < piece) break;
   }
@@ -84,11 +80,11 @@ constexpr uint8_t from_start = 0, from_current = 1, from_end = 2;
 // whose code is then pending.
 std::optional<uint32_t> move_pointer(Runtime& runtime, uint16_t handle, uint8_t how,
                                      uint32_t offset) {
-  platform::Registers regs = dos_registers(static_cast<uint16_t>(0x4200 | how));
+  platform::Registers regs = DosRoute::registers(static_cast<uint16_t>(0x4200 | how));
   regs.bx = handle;
   regs.cx = static_cast<uint16_t>(offset >> 16);
   regs.dx = static_cast<uint16_t>(offset);
-  regs = call_dos(runtime.machine(), regs);
+  regs = runtime.dos().call(regs);
   if (regs.carry()) {
     runtime.set_io_result(regs.ax);
     return std::nullopt;

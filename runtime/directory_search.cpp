@@ -1,19 +1,21 @@
 // The runtime's short-name directory search (1Ah, 4Eh) and its expansion of an empty path
 // to the current directory (19h, 47h), which the path conversion falls back on.
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
-#include "runtime/dos_call.h"
+#include <array>
+#include <cstring>
+
+#include "runtime/dos_route.h"
 #include "runtime/runtime.h"
 
 namespace runtime {
-
-namespace area = platform::transfer_area;
 
 namespace {
 
 constexpr size_t longest_pattern = 79;
 constexpr uint16_t match_everything = 0x3F;  // files, hidden, system, directories, label
-constexpr uint16_t found_name_offset = 0x1E;  // in the search's transfer area (DTA)
+// The search's transfer record (DTA): 21 bytes DOS keeps for the next search, the
+// attributes, time, date and size, then the short name of the entry found.
+constexpr size_t search_record_size = 43;
+constexpr size_t found_name_offset = 0x1E;
 constexpr size_t longest_found_name = 12;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -21,29 +23,28 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 }  // namespace
 
 LString Runtime::FindFirstName(const LString& pattern) {
-  platform::Registers regs = dos_registers(0x1A00);
-  regs.dx = area::record.offset;
-  call_dos(machine_, regs);
-  regs = dos_registers(0x4E00);
+  dos_.call_with_record(DosRoute::registers(0x1A00));
+  platform::Registers regs = DosRoute::registers(0x4E00);
   regs.cx = match_everything;
-  regs = call_dos_with_name(machine_, regs, pattern.view().substr(0, longest_pattern));
+  regs = dos_.call_with_name(regs, pattern.view().substr(0, longest_pattern));
   dos_error = regs.carry() ? regs.ax : 0;
   if (regs.carry()) return {};
-  return LString(machine_.memory().read_string(area::record + found_name_offset,
-                                               longest_found_name));
+  std::array<uint8_t, search_record_size> found{};
+  dos_.read_record(found);
+  const char* name = reinterpret_cast<const char*>(found.data() + found_name_offset);
+  return LString(std::string_view(name, strnlen(name, longest_found_name)));
 }
 
 LString Runtime::ExpandEmptyPath() {
-  const char drive = static_cast<char>('A' + call_dos(machine_, dos_registers(0x1900)).al());
-  platform::Registers regs = dos_registers(0x4700);
-  regs.si = area::answer.offset;
-  regs = call_dos(machine_, regs);  // DL = 0: the current drive
+  const char drive = static_cast<char>('A' + dos_.call(DosRoute::registers(0x1900)).al());
+  // DL = 0: the current drive.
+  const platform::Registers regs = dos_.call_for_answer(DosRoute::registers(0x4700));
   LString path(std::string{drive, ':', '\\'});
   if (regs.carry()) {
     set_io_result(regs.ax);
     return path;
   }
-  const std::string directory = machine_.memory().read_string(area::answer, LString::capacity);
+  const std::string directory = dos_.answer();
   path += directory;
   if (!directory.empty()) path += '\\';
   LString upper_path;

@@ -1,5 +1,7 @@
-// Binding a name to a file record (the runtime's AssignFile and AssignTextFile): the
-// record is set to its unopened state and the name stored, cut to 79 characters.
+// The record set to its unopened state and the name stored, cut to 79 characters: the
+// runtime's AssignFile and AssignTextFile.
+#include "runtime/name_binding.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,7 +15,8 @@ namespace {
 
 constexpr size_t longest_record_name = name_size - 1;
 
-// A name of more than 79 characters keeps its first 79 and leaves 201 pending.
+// A name of more than 79 characters keeps its first 79 and leaves 201 pending; a name that
+// fits leaves a pending code as it was.
 void store_name(Runtime& runtime, std::array<char, name_size>& field, BindName source) {
   std::string_view text =
       source.is_zero_terminated()
@@ -27,6 +30,7 @@ void store_name(Runtime& runtime, std::array<char, name_size>& field, BindName s
   std::copy(text.begin(), text.end(), field.begin());
 }
 
+// The private data is not touched.
 void AssignFile(Runtime& runtime, FileRecord& file, BindName name) {
   file.handle = 0;
   file.mode = mode_closed;
@@ -37,7 +41,7 @@ void AssignFile(Runtime& runtime, FileRecord& file, BindName name) {
 
 }  // namespace
 
-void bind_text_record(Runtime& runtime, TextRecord& file, BindName name) {
+void reset_text_record(Runtime& runtime, TextRecord& file, BindName name) {
   file.handle = 0;
   file.mode = mode_closed;
   file.buffer_size = TextRecord::default_buffer_size;
@@ -45,9 +49,17 @@ void bind_text_record(Runtime& runtime, TextRecord& file, BindName name) {
   file.buffer_pos = 0;
   file.buffer_end = 0;
   file.buffer_ptr = file.buffer.data();
-  use_runtime_text_driver(runtime, file);
+  file.open_func = nullptr;
+  file.in_out_func = nullptr;
+  file.flush_func = nullptr;
+  file.close_func = nullptr;
   file.user_data.fill(0);
   store_name(runtime, file.name, name);
+}
+
+void bind_text_record(Runtime& runtime, TextRecord& file, BindName name) {
+  reset_text_record(runtime, file, name);
+  use_runtime_text_driver(runtime, file);
 }
 
 void install_name_binding(Runtime& runtime, RoutingTable& table) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 namespace runtime {
 
@@ -71,6 +72,11 @@ struct RecordRef {
   RecordRef(FileRecord& r) : handle(r.handle), name(r.name) {}  // NOLINT: either record
   RecordRef(TextRecord& r) : handle(r.handle), name(r.name) {}  // NOLINT
 };
+
+// The characters of a record's name field before its terminating zero.
+inline std::string_view record_name(const std::array<char, name_size>& name) {
+  return {name.data(), strnlen(name.data(), name.size())};
+}
 
 // The name handed to a binding operation: length-prefixed, or zero-terminated.
 class LString;

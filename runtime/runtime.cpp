@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 
-#include "platform/machine.h"
 #include "runtime/short_versions.h"
 
 namespace runtime {
 
-Runtime::Runtime(platform::Machine& machine) : machine_(machine) {
+Runtime::Runtime(platform::Machine& machine) : machine_(machine), dos_(machine) {
   install_short_versions();
   // Unnamed records stand for the standard handles; opening them calls no DOS function.
   bind_text_record(*this, input_, "");
@@ -30,7 +29,7 @@ void Runtime::install_short_versions() {
 void Runtime::Halt(uint8_t exit_code) {
   platform::Registers regs;
   regs.ax = static_cast<uint16_t>(0x4C00 | exit_code);
-  machine_.int21(regs);
+  dos_.call(regs);
   // Function 4Ch unwinds to the machine's run call; a machine that let it return would
   // run the program on past its end.
   std::abort();

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/dos_route.h"
 #include "runtime/lstring.h"
 #include "runtime/records.h"
 #include "runtime/routing_table.h"
@@ -31,6 +32,8 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   platform::Machine& machine() { return machine_; }
+  // The route of every DOS call the runtime makes.
+  DosRoute& dos() { return dos_; }
 
   // The pending error of the file and directory operations; reading it clears it.
   uint16_t io_result() { return std::exchange(io_result_, 0); }
@@ -115,6 +118,7 @@ class Runtime {
   void install_short_versions();
 
   platform::Machine& machine_;
+  DosRoute dos_;
   uint16_t io_result_ = 0;
   RoutingTable routes_;
   TextRecord input_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "runtime/dos_call.h"
+#include "runtime/dos_route.h"
 #include "runtime/program_prefix.h"
 #include "runtime/runtime.h"
 #include "runtime/short_versions.h"
@@ -31,7 +31,7 @@ std::vector<std::string_view> words(std::string_view tail) {
 }
 
 uint8_t dos_major_version(Runtime& runtime) {
-  return call_dos(runtime.machine(), dos_registers(0x3000)).al();
+  return runtime.dos().call(DosRoute::registers(0x3000)).al();
 }
 
 LString ArgString(Runtime& runtime, int16_t n) {

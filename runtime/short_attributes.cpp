@@ -1,6 +1,6 @@
 // The runtime's own attribute and time-stamp operations (4300h, 4301h by name; 5700h,
 // 5701h by handle). Each sets dos_error on every call, to 0 or to DOS's code.
-#include "runtime/dos_call.h"
+#include "runtime/dos_route.h"
 #include "runtime/runtime.h"
 #include "runtime/short_versions.h"
 
@@ -16,30 +16,30 @@ bool report(Runtime& runtime, const platform::Registers& regs) {
 
 void GetFileAttr(Runtime& runtime, RecordRef file, uint16_t& attributes) {
   const platform::Registers regs =
-      call_dos_with_name(runtime.machine(), dos_registers(0x4300), record_name(file.name));
+      runtime.dos().call_with_name(DosRoute::registers(0x4300), record_name(file.name));
   attributes = report(runtime, regs) ? regs.cx : 0;
 }
 
 void SetFileAttr(Runtime& runtime, RecordRef file, uint16_t attributes) {
-  platform::Registers regs = dos_registers(0x4301);
+  platform::Registers regs = DosRoute::registers(0x4301);
   regs.cx = attributes;
-  report(runtime, call_dos_with_name(runtime.machine(), regs, record_name(file.name)));
+  report(runtime, runtime.dos().call_with_name(regs, record_name(file.name)));
 }
 
 // The packed form: the DOS date in the high word, the time in the low word.
 void GetFileTime(Runtime& runtime, RecordRef file, uint32_t& time) {
-  platform::Registers regs = dos_registers(0x5700);
+  platform::Registers regs = DosRoute::registers(0x5700);
   regs.bx = file.handle;
-  regs = call_dos(runtime.machine(), regs);
+  regs = runtime.dos().call(regs);
   time = report(runtime, regs) ? (uint32_t{regs.dx} << 16) | regs.cx : 0;
 }
 
 void SetFileTime(Runtime& runtime, RecordRef file, uint32_t time) {
-  platform::Registers regs = dos_registers(0x5701);
+  platform::Registers regs = DosRoute::registers(0x5701);
   regs.bx = file.handle;
   regs.cx = static_cast<uint16_t>(time);
   regs.dx = static_cast<uint16_t>(time >> 16);
-  report(runtime, call_dos(runtime.machine(), regs));
+  report(runtime, runtime.dos().call(regs));
 }
 
 }  // namespace

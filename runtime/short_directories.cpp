@@ -1,8 +1,6 @@
 // The runtime's own directory operations: make, remove and change a directory and read
 // the current one, on the classic DOS functions (39h, 3Ah, 3Bh, 47h; 0Eh and 19h for drives).
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
-#include "runtime/dos_call.h"
+#include "runtime/dos_route.h"
 #include "runtime/runtime.h"
 #include "runtime/short_versions.h"
 
@@ -14,20 +12,20 @@ constexpr uint16_t error_invalid_drive = 15;
 
 void call_with_directory(Runtime& runtime, uint16_t function, const LString& name) {
   const platform::Registers regs =
-      call_dos_with_name(runtime.machine(), dos_registers(function), name.view());
+      runtime.dos().call_with_name(DosRoute::registers(function), name.view());
   if (regs.carry()) runtime.set_io_result(regs.ax);
 }
 
 uint8_t current_drive(Runtime& runtime) {
-  return call_dos(runtime.machine(), dos_registers(0x1900)).al();
+  return runtime.dos().call(DosRoute::registers(0x1900)).al();
 }
 
 // True when the drive of that letter (either case) is the current one afterwards.
 bool select_drive(Runtime& runtime, char letter) {
   const auto drive = static_cast<uint8_t>((static_cast<uint8_t>(letter) & 0xDF) - 'A');
-  platform::Registers regs = dos_registers(0x0E00);
+  platform::Registers regs = DosRoute::registers(0x0E00);
   regs.set_dl(drive);
-  call_dos(runtime.machine(), regs);
+  runtime.dos().call(regs);
   return current_drive(runtime) == drive;
 }
 
@@ -43,18 +41,16 @@ void ChangeDir(Runtime& runtime, const LString& name) {
 void GetDir(Runtime& runtime, uint8_t drive, LString& result, uint16_t capacity) {
   const char letter =
       static_cast<char>(drive == 0 ? 'A' + current_drive(runtime) : '@' + drive);
-  platform::Registers regs = dos_registers(0x4700);
+  platform::Registers regs = DosRoute::registers(0x4700);
   regs.set_dl(drive);
-  regs.si = platform::transfer_area::answer.offset;
-  regs = call_dos(runtime.machine(), regs);
+  regs = runtime.dos().call_for_answer(regs);
   // A failure, such as a drive that does not exist, leaves the caller's text as it was.
   if (regs.carry()) {
     runtime.set_io_result(regs.ax);
     return;
   }
   LString text(std::string{letter, ':', '\\'});
-  text += runtime.machine().memory().read_string(platform::transfer_area::answer,
-                                                  LString::capacity);
+  text += runtime.dos().answer();
   text.truncate(capacity);
   result = text;
 }

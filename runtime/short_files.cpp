@@ -1,9 +1,8 @@
 // The runtime's own open, create, erase, rename and close of typed and untyped files, on
 // the classic DOS functions (3Dh, 3Ch, 41h, 56h, 3Eh).
-#include <algorithm>
-
 #include "platform/registers.h"
-#include "runtime/dos_call.h"
+#include "runtime/dos_route.h"
+#include "runtime/record_rules.h"
 #include "runtime/runtime.h"
 #include "runtime/short_versions.h"
 
@@ -15,28 +14,20 @@ constexpr uint16_t standard_input = 0;
 constexpr uint16_t standard_output = 1;
 
 void CloseFile(Runtime& runtime, FileRecord& file) {
-  if (file.mode != mode_inout) {
-    runtime.set_io_result(error_not_open);
-    return;
-  }
-  const uint16_t code = close_handle(runtime.machine(), file.handle);
-  if (code != 0) runtime.set_io_result(code);
-  file.mode = mode_closed;
+  close_record(runtime, file, runtime_handle_close(runtime.dos()));
 }
 
 // Reset and rewrite share everything but the DOS call and the standard handle that an
 // empty name stands for.
 void open_file(Runtime& runtime, FileRecord& file, uint16_t record_size,
                const platform::Registers& call, uint16_t unnamed_handle) {
-  if (file.mode == mode_inout) CloseFile(runtime, file);
-  if (file.mode != mode_closed) {
-    runtime.set_io_result(error_wrong_mode);
+  if (!ready_to_open(runtime, file, [&runtime](FileRecord& open) { CloseFile(runtime, open); })) {
     return;
   }
   uint16_t handle = unnamed_handle;
   const std::string_view name = record_name(file.name);
   if (!name.empty()) {
-    const platform::Registers regs = call_dos_with_name(runtime.machine(), call, name);
+    const platform::Registers regs = runtime.dos().call_with_name(call, name);
     if (regs.carry()) {
       runtime.set_io_result(regs.ax);
       return;
@@ -50,33 +41,31 @@ void open_file(Runtime& runtime, FileRecord& file, uint16_t record_size,
 
 void ResetFile(Runtime& runtime, FileRecord& file, uint16_t record_size) {
   // The caller's whole file_mode, sharing bits included, is the open's AL.
-  const platform::Registers call = dos_registers(static_cast<uint16_t>(0x3D00 | runtime.file_mode));
+  const platform::Registers call =
+      DosRoute::registers(static_cast<uint16_t>(0x3D00 | runtime.file_mode));
   open_file(runtime, file, record_size, call, standard_input);
 }
 
 void RewriteFile(Runtime& runtime, FileRecord& file, uint16_t record_size) {
-  platform::Registers call = dos_registers(0x3C00);
+  platform::Registers call = DosRoute::registers(0x3C00);
   call.cx = 0;  // create or truncate, no attributes
   open_file(runtime, file, record_size, call, standard_output);
 }
 
 void EraseFile(Runtime& runtime, RecordRef file) {
   const platform::Registers regs =
-      call_dos_with_name(runtime.machine(), dos_registers(0x4100), record_name(file.name));
+      runtime.dos().call_with_name(DosRoute::registers(0x4100), record_name(file.name));
   if (regs.carry()) runtime.set_io_result(regs.ax);
 }
 
 void RenameFile(Runtime& runtime, FileRecord& file, const LString& new_name) {
-  const platform::Registers regs = call_dos_with_names(runtime.machine(), dos_registers(0x5600),
-                                                       record_name(file.name), new_name.view());
+  const platform::Registers regs = runtime.dos().call_with_names(
+      DosRoute::registers(0x5600), record_name(file.name), new_name.view());
   if (regs.carry()) {
     runtime.set_io_result(regs.ax);
     return;
   }
-  // The record follows the file to its new name, as far as the name field holds it.
-  const std::string_view kept = new_name.view().substr(0, name_size - 1);
-  file.name.fill(0);
-  std::copy(kept.begin(), kept.end(), file.name.begin());
+  follow_rename(file, new_name.view());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The runtime's own path search: the name alone, then the name under each directory of a
 // semicolon-separated list, each candidate tested with the attribute query 4300h.
-#include "runtime/dos_call.h"
+#include "runtime/dos_route.h"
 #include "runtime/runtime.h"
 #include "runtime/short_versions.h"
 
@@ -16,7 +16,7 @@ std::string_view up_to_zero(std::string_view text) { return text.substr(0, text.
 
 bool names_file(Runtime& runtime, const LString& candidate) {
   const platform::Registers regs =
-      call_dos_with_name(runtime.machine(), dos_registers(0x4300), candidate.view());
+      runtime.dos().call_with_name(DosRoute::registers(0x4300), candidate.view());
   return !regs.carry() && (regs.cx & (attribute_directory | attribute_volume_label)) == 0;
 }
 

@@ -2,43 +2,37 @@
 // the standard handles: input reads handle 0, output writes handle 1 and is flushed at the
 // end of every statement, so what a program writes shows at once.
 #include <algorithm>
+#include <span>
 
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
-#include "runtime/dos_call.h"
+#include "runtime/dos_route.h"
+#include "runtime/record_rules.h"
 #include "runtime/runtime.h"
 #include "runtime/text_driver.h"
 
 namespace runtime {
 
-namespace area = platform::transfer_area;
-
 namespace {
 
 uint16_t TextRead(Runtime& runtime, TextRecord& file) {
-  platform::Registers regs = dos_registers(0x3F00);
+  platform::Registers regs = DosRoute::registers(0x3F00);
   regs.bx = file.handle;
-  regs.cx = std::min(file.buffer_size, area::data_size);
-  regs.dx = area::data.offset;
-  regs = call_dos(runtime.machine(), regs);
+  const uint16_t count = std::min(file.buffer_size, DosRoute::largest_piece);
+  regs = runtime.dos().call_reading(regs, std::span(file.buffer_ptr, count));
   file.buffer_pos = 0;
   file.buffer_end = regs.carry() ? 0 : regs.ax;
-  runtime.machine().memory().read_block(area::data, {file.buffer_ptr, file.buffer_end});
   return regs.carry() ? regs.ax : 0;
 }
 
 // Writes out what the buffer holds; an empty buffer calls nothing, as a write of no bytes
 // would cut the file short at its position.
 platform::Registers write_buffer(Runtime& runtime, TextRecord& file) {
-  const uint16_t count = std::min(file.buffer_pos, area::data_size);
+  const uint16_t count = std::min(file.buffer_pos, DosRoute::largest_piece);
   file.buffer_pos = 0;
-  platform::Registers regs = dos_registers(0x4000);
+  platform::Registers regs = DosRoute::registers(0x4000);
   regs.cx = count;
   if (count == 0) return regs;
-  runtime.machine().memory().write_block(area::data, {file.buffer_ptr, count});
   regs.bx = file.handle;
-  regs.dx = area::data.offset;
-  return call_dos(runtime.machine(), regs);
+  return runtime.dos().call_writing(regs, std::span<const uint8_t>(file.buffer_ptr, count));
 }
 
 uint16_t TextWrite(Runtime& runtime, TextRecord& file) {
@@ -55,22 +49,21 @@ uint16_t TextDeviceWrite(Runtime& runtime, TextRecord& file) {
 }
 
 uint16_t TextClose(Runtime& runtime, TextRecord& file) {
-  return close_handle(runtime.machine(), file.handle);
+  return close_unless_standard(file.handle, runtime_handle_close(runtime.dos()));
 }
 
 // The handle of a named file: AX on success, else the DOS code.
 uint16_t open_named(Runtime& runtime, TextRecord& file, const platform::Registers& call) {
-  const platform::Registers regs =
-      call_dos_with_name(runtime.machine(), call, record_name(file.name));
+  const platform::Registers regs = runtime.dos().call_with_name(call, record_name(file.name));
   if (regs.carry()) return regs.ax;
   file.handle = regs.ax;
   return 0;
 }
 
 uint16_t seek_to_end(Runtime& runtime, TextRecord& file) {
-  platform::Registers regs = dos_registers(0x4202);
+  platform::Registers regs = DosRoute::registers(0x4202);
   regs.bx = file.handle;
-  regs = call_dos(runtime.machine(), regs);
+  regs = runtime.dos().call(regs);
   return regs.carry() ? regs.ax : 0;
 }
 
@@ -81,7 +74,7 @@ uint16_t open_for_reading(Runtime& runtime, TextRecord& file) {
     file.handle = 0;
     return 0;
   }
-  return open_named(runtime, file, dos_registers(0x3D00));
+  return open_named(runtime, file, DosRoute::registers(0x3D00));
 }
 
 // Rewrite (mode_output) creates or truncates; append (mode_inout) opens write only and
@@ -97,8 +90,8 @@ uint16_t open_for_writing(Runtime& runtime, TextRecord& file) {
   }
   file.in_out_func = [&runtime](TextRecord& r) { return TextWrite(runtime, r); };
   file.flush_func = nullptr;
-  if (!append) return open_named(runtime, file, dos_registers(0x3C00));
-  uint16_t code = open_named(runtime, file, dos_registers(0x3D01));
+  if (!append) return open_named(runtime, file, DosRoute::registers(0x3C00));
+  uint16_t code = open_named(runtime, file, DosRoute::registers(0x3D01));
   if (code != 0) return code;
   code = seek_to_end(runtime, file);
   // The record goes back to closed on a failure, so its handle must not stay open.
@@ -115,8 +108,6 @@ uint16_t TextOpen(Runtime& runtime, TextRecord& file) {
 
 void use_runtime_text_driver(Runtime& runtime, TextRecord& file) {
   file.open_func = [&runtime](TextRecord& r) { return TextOpen(runtime, r); };
-  file.in_out_func = nullptr;
-  file.flush_func = nullptr;
   file.close_func = [&runtime](TextRecord& r) { return TextClose(runtime, r); };
 }
 

@@ -7,7 +7,8 @@ namespace runtime {
 
 class Runtime;
 
-// Puts the driver's open and close functions into the record's slots and empties the other two.
+// Puts the driver's open and close functions into the record's slots; the open fills the
+// other two.
 void use_runtime_text_driver(Runtime& runtime, TextRecord& file);
 
 }  // namespace runtime

@@ -1,4 +1,6 @@
-// The runtime's own text driver on the machine: named files, append, the standard files.
+// The runtime's own text driver on the machine: reading across buffers, a short write, the
+// standard files. Binding, opening and the round trip of a named file are in the long-name
+// layer's tests, run against both drivers.
 #include <string>
 #include <vector>
 
@@ -15,53 +17,6 @@ class TextDriverTest : public RuntimeFixture {
     return file;
   }
 };
-
-TEST_F(TextDriverTest, AssignBindsTheNameAndTheDriver) {
-  TextRecord file;
-  file.buffer_size = 7;
-  file.buffer_pos = 3;
-  rt.AssignTextFile(file, std::string(80, 'N').c_str());
-  EXPECT_EQ(rt.io_result(), error_name_too_long);
-  EXPECT_EQ(std::string(file.name.data()), std::string(79, 'N'));
-  EXPECT_EQ(file.mode, mode_closed);
-  EXPECT_EQ(file.buffer_size, 128);
-  EXPECT_EQ(file.buffer_pos, 0);
-  EXPECT_EQ(file.buffer_ptr, file.buffer.data());
-  EXPECT_TRUE(file.open_func && file.close_func);
-  EXPECT_FALSE(file.in_out_func || file.flush_func);
-}
-
-TEST_F(TextDriverTest, RewriteWriteAndCloseMakeTheFile) {
-  write_file("OUT.TXT", "old contents");
-  TextRecord file = assigned("OUT.TXT");
-  rt.RewriteText(file);
-  rt.WriteLineText(file, std::string(200, 'a'));
-  rt.WriteText(file, "end");
-  rt.CloseText(file);
-  EXPECT_EQ(rt.io_result(), 0);
-  EXPECT_EQ(read_file("OUT.TXT"), std::string(200, 'a') + "\r\nend");
-}
-
-TEST_F(TextDriverTest, AppendWritesAfterTheLastByte) {
-  write_file("LOG.TXT", "abc\r\n");
-  TextRecord file = assigned("LOG.TXT");
-  rt.AppendText(file);
-  EXPECT_EQ(file.mode, mode_output);
-  rt.WriteLineText(file, "de");
-  rt.CloseText(file);
-  EXPECT_EQ(rt.io_result(), 0);
-  EXPECT_EQ(read_file("LOG.TXT"), "abc\r\nde\r\n");
-}
-
-TEST_F(TextDriverTest, OpeningAMissingFileGives2AndCreatesNothing) {
-  for (const auto open : {&Runtime::ResetText, &Runtime::AppendText}) {
-    TextRecord file = assigned("MISSING.TXT");
-    (rt.*open)(file);
-    EXPECT_EQ(rt.io_result(), 2);
-    EXPECT_EQ(file.mode, mode_closed);
-    EXPECT_FALSE(std::filesystem::exists(host("MISSING.TXT")));
-  }
-}
 
 TEST_F(TextDriverTest, ReadsAFileLongerThanTheBuffer) {
   std::string text;
