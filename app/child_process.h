@@ -1,6 +1,6 @@
 // Test support: the built binary as a child process of the test, started in a directory
-// with its descriptors and limits set up by the caller, read from and waited for with a
-// deadline so that no test hangs on a run that went wrong.
+// with the environment the test means and its descriptors and limits set up by the caller,
+// read from and waited for with a deadline so that no test hangs on a run that went wrong.
 #pragma once
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -23,21 +24,53 @@ namespace app::testing {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds patience{10};
 
-// The binary in `directory` with these arguments, once `prepare` has set up the child's
-// descriptors, environment and limits. No core file is left behind by a signal.
+// One variable of the child's environment: a value, or unset.
+struct Variable {
+  std::string name;
+  std::optional<std::string> value;
+};
+using Variables = std::vector<Variable>;
+
+// What a colour terminal's environment says, for runs whose outcome must not depend on the
+// shell that runs the tests.
+inline Variables colour_terminal() { return {{"TERM", "xterm-256color"}, {"NO_COLOR", std::nullopt}}; }
+
+// The test's own environment with the variables set or taken out, as execve takes it.
+inline std::vector<std::string> environment_with(const Variables& variables) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const std::string_view name = text.substr(0, text.find('='));
+    if (std::none_of(variables.begin(), variables.end(), [&](const Variable& v) { return v.name == name; })) {
+      entries.emplace_back(text);
+    }
+  }
+  for (const Variable& v : variables) {
+    if (v.value) entries.push_back(v.name + "=" + *v.value);
+  }
+  return entries;
+}
+
+// The binary in `directory` with these arguments and the test's environment changed by
+// `variables`, once `prepare` has set up the child's descriptors and limits. No core file
+// is left behind by a signal.
 inline pid_t start_velko(const std::filesystem::path& directory, std::vector<std::string> arguments,
-                         const std::function<void()>& prepare) {
+                         const std::function<void()>& prepare, const Variables& variables = {}) {
   std::string binary = VELKO_BINARY;
   std::vector<char*> argv{binary.data()};
   for (std::string& word : arguments) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = environment_with(variables);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
     const rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
     prepare();
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   return child;

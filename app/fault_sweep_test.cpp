@@ -1,12 +1,15 @@
-// Every DOS call of Velko's main paths made to fail, or to come back short, one at a time.
-// A clean recorded run lists the calls, so a call the program starts to make is swept
-// without a change here. Each faulted run must end with exit code 0, say only what really
-// happened to the file, and leave it as it was or changed in the default-tune byte alone.
+// Every DOS call of Velko's main paths made to fail, or to come back short, one at a time,
+// and so is every host call that the DOS kernel makes on the PSID file. A clean recorded run
+// lists the calls, so a call the program starts to make is swept without a change here.
+// Each faulted run must end with exit code 0, say only what really happened to the file,
+// and leave it as it was or changed in the default-tune byte alone.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +19,8 @@
 
 #include "app/program.h"
 #include "inspector/psid_image.h"
+#include "inspector/report_lines.h"
+#include "platform/faulty_calls.h"
 #include "platform/machine.h"
 #include "platform/test_machine.h"
 
@@ -54,6 +59,7 @@ struct SweepCase {
   Dos dos = Dos::long_names;
   int scenario = 0;
   std::optional<Fault> fault;  // none: the clean run
+  std::optional<platform::host::Fault> host_fault = std::nullopt;  // on the PSID file's path
 };
 
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
@@ -62,18 +68,30 @@ struct Outcome {
   int exit_code = -1;
   int final_colour = -1;
   std::vector<InterruptRecord> dos_calls;  // INT 21h only, in order
+  std::vector<platform::host::Call> host_calls;  // on the PSID file, in order
+  bool host_fault_missed = false;                 // it hit no call
   std::vector<std::string> rows;
   std::string file;
 };
 
-// The test header with a value in every field that a failed read would show as zeros.
+// The test header with no byte 0 among the bytes that the report shows, so that a field
+// not read, or read as zeros, shows a value that differs from the file's.
 std::string original_file() {
-  const inspector::Bytes image = inspector::patched(
-      inspector::patched(inspector::psid_image(), 8, {0x10, 0x00}), 18, {0x00, 0x00, 0x00, 0x01});
+  using inspector::bytes_of;
+  using inspector::patched;
+  inspector::Bytes image = inspector::psid_image();    // version 2, data offset 7Ch, 5 tunes, tune 1
+  image = patched(image, 8, {0x11, 0x22});              // load address
+  image = patched(image, 10, {0x33, 0x44});             // init address
+  image = patched(image, 12, {0x55, 0x66});             // play address
+  image = patched(image, 18, {0x77, 0x88, 0x99, 0xAA});  // speed
+  image = patched(image, 22, bytes_of(std::string(32, 'T')));  // title, all 32 bytes
+  image = patched(image, 54, bytes_of(std::string(32, 'A')));  // author
+  image = patched(image, 86, bytes_of(std::string(32, 'C')));  // copyright
   return std::string(image.begin(), image.end());
 }
 
-Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional<Fault>& fault) {
+Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional<Fault>& fault,
+                          const std::optional<platform::host::Fault>& host_fault = std::nullopt) {
   platform::TestMachineOptions options =
       dos == Dos::plain ? platform::TestMachineOptions::plain_dos() : platform::TestMachineOptions{};
   const std::string name = dos_name(dos);
@@ -84,15 +102,27 @@ Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional
     options.keys = name + "\r";
   }
   options.keys += scenario.typed_tune;
+  platform::host::FaultyCalls host_calls;
+  options.host_calls = &host_calls;
   platform::TestMachine test(options);
   test.write_file(host_name, original_file());
+  const std::string host_path = test.host(host_name).native();
   if (fault) test.machine().inject(*fault);
+  if (host_fault) {
+    platform::host::Fault on_file = *host_fault;
+    on_file.path = host_path;
+    host_calls.inject(on_file);
+  }
   test.machine().start_recording();
   Outcome outcome;
   outcome.exit_code = run_velko(test.machine());
   outcome.final_colour = test.console().screen().text_colour();
   for (const InterruptRecord& call : test.machine().recorded()) {
     if (call.interrupt == 0x21) outcome.dos_calls.push_back(call);
+  }
+  outcome.host_fault_missed = host_calls.armed() > 0;
+  for (const platform::host::CallRecord& call : host_calls.recorded()) {
+    if (call.path == host_path) outcome.host_calls.push_back(call.call);
   }
   for (int r = 0; r < platform::Screen::rows; ++r) outcome.rows.push_back(test.console().screen().row_text(r));
   outcome.file = test.read_file(host_name);
@@ -116,8 +146,47 @@ Fault fault_at(uint32_t call_index, FaultKind kind, uint16_t count = 0) {
 
 bool moves_bytes(const platform::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
 
+using platform::host::Call;
+
+struct HostError {
+  int error;
+  const char* name;
+};
+
+// What a host call on the file is made to fail with: a fault of the medium, and for an open
+// and a write what a host also says there.
+std::vector<HostError> host_errors_for(Call call) {
+  std::vector<HostError> errors = {{EIO, "EIO"}};
+  if (call == Call::open) errors.insert(errors.end(), {{EMFILE, "EMFILE"}, {EROFS, "EROFS"}, {EACCES, "EACCES"}});
+  if (call == Call::pwrite) errors.push_back({ENOSPC, "ENOSPC"});
+  return errors;
+}
+
+// Every host call that a clean run made on the file, as the n-th of its kind there: made to
+// fail, and for a read or a write, to move no byte.
+void add_host_cases(std::vector<SweepCase>& cases, const std::string& prefix, Dos dos, int scenario,
+                    const Outcome& clean) {
+  std::map<Call, uint32_t> seen;
+  for (const Call call : clean.host_calls) {
+    platform::host::Fault fault;
+    fault.call = call;
+    fault.skip = seen[call]++;
+    const std::string name =
+        prefix + "Host_" + std::string(platform::host::name_of(call)) + std::to_string(fault.skip) + "_";
+    for (const HostError& error : host_errors_for(call)) {
+      fault.error = error.error;
+      cases.push_back({name + error.name, dos, scenario, std::nullopt, fault});
+    }
+    if (call == Call::pread || call == Call::pwrite) {
+      fault.at_most = 0;
+      cases.push_back({name + "Moves0", dos, scenario, std::nullopt, fault});
+    }
+  }
+}
+
 // The clean run of each machine and scenario, then, for every DOS call it made, a failure
-// of that call and, for a read or a write, a count of 0 and one byte less than asked.
+// of that call and, for a read or a write, a count of 0 and one byte less than asked; and
+// the same for the host calls it made on the file.
 std::vector<SweepCase> sweep_cases() {
   std::vector<SweepCase> cases;
   for (const Dos dos : {Dos::long_names, Dos::plain}) {
@@ -138,6 +207,7 @@ std::vector<SweepCase> sweep_cases() {
           cases.push_back({call + "Moves" + std::to_string(less), dos, s, fault_at(i, FaultKind::short_count, less)});
         }
       }
+      add_host_cases(cases, prefix, dos, s, clean);
     }
   }
   return cases;
@@ -218,13 +288,6 @@ std::vector<Message> messages_shown(const Outcome& run) {
   return shown;
 }
 
-constexpr std::string_view report_labels[] = {
-    " SID file name: ",    " SID header version: ", " Data offset: ",    " Speed: ",
-    " SID file size: ",    " Music data size: ",    " Load address: ",   " Init address: ",
-    " Play address: ",     " Music title: ",        " Music author(s): ", " Copyright/comments: ",
-    " Number of tunes: ",  " Current default tune: ",
-};
-
 std::optional<std::string> line_with(const Outcome& run, std::string_view label) {
   for (const std::string& row : run.rows) {
     if (row.rfind(label, 0) == 0) return row;
@@ -249,8 +312,10 @@ TEST_P(FaultSweep, EndsTruthfully) {
   const SweepCase& c = GetParam();
   const Scenario& scenario = scenarios[c.scenario];
   const Outcome clean = run_velko_on_file(c.dos, scenario, std::nullopt);
-  const Outcome run = c.fault ? run_velko_on_file(c.dos, scenario, c.fault) : clean;
+  const bool faulted = c.fault || c.host_fault;
+  const Outcome run = faulted ? run_velko_on_file(c.dos, scenario, c.fault, c.host_fault) : clean;
   SCOPED_TRACE(screen_of(run));
+  EXPECT_FALSE(run.host_fault_missed);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.final_colour, 7);
 
@@ -259,7 +324,7 @@ TEST_P(FaultSweep, EndsTruthfully) {
   const std::vector<Message> shown = messages_shown(run);
   ASSERT_EQ(shown.size(), 1u) << "one closing message";
   const Message message = shown.front();
-  if (!c.fault) {
+  if (!faulted) {
     EXPECT_EQ(message, scenario.tune == 0 ? Message::cancelled : Message::success);
   }
   if (!work.handle) {
@@ -286,7 +351,8 @@ TEST_P(FaultSweep, EndsTruthfully) {
   }
 
   // Every value the report shows is the file's, unless DOS said the bytes were not there.
-  for (std::string_view label : report_labels) {
+  for (const inspector::ReportRow& row : inspector::report_rows()) {
+    const std::string_view label = row.label;
     const std::optional<std::string> line = line_with(run, label);
     if (line && !work.read_short) {
       EXPECT_EQ(*line, line_with(clean, label).value_or("")) << label;

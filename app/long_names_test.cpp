@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/child_process.h"
 #include "app/program.h"
 #include "inspector/psid_image.h"
 #include "platform/test_machine.h"
@@ -141,22 +143,14 @@ class CodePageArguments : public ::testing::Test {
   // into a file; the arguments reach it as they are, as from a shell's quotes.
   std::string run(const std::vector<std::string>& arguments) {
     const fs::path output = dir_.parent_path() / (dir_.filename().native() + ".out");
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t child = testing::start_velko(dir_, arguments, [&] {
       const int in = open("/dev/null", O_RDONLY);
       const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
-      std::string binary = VELKO_BINARY;
-      std::vector<std::string> words = arguments;
-      std::vector<char*> argv{binary.data()};
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(127);
+    });
+    const std::optional<int> status = testing::wait_for(child);
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << (status ? testing::describe(*status) : "no end in time");
     std::ifstream in(output, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     fs::remove(output);

@@ -47,50 +47,61 @@ TEST_F(MainSequenceRun, NoArgumentsShowTheHelpScreenAndAnEmptyAnswerSaysBye) {
   for (int i = 0; i < static_cast<int>(std::size(help)); ++i) {
     EXPECT_EQ(row(3 + i), help[i]) << "row " << 3 + i;
   }
-  expect_colour(4, 0, 78, 15);
-  expect_colour(7, 0, 11, 15);
-  expect_colour(7, 11, 13, 12);  // the smiley
-  expect_colour(7, 13, 78, 15);
-  expect_colour(11, 0, 41, 13);
-  expect_colour(11, 41, 75, 7);
-  expect_colour(12, 0, 12, 13);
-  expect_colour(12, 12, 35, 7);
-  expect_colour(12, 35, 37, 13);
-  expect_colour(12, 37, 68, 7);
-  expect_colour(16, 0, 78, 10);
-  expect_colour(19, 0, 26, 14);
-  expect_colour(20, 0, 34, 9);
+  const int about = row_of(" This little program");
+  expect_colour(about, 0, 78, 15);
+  const int smiley = row_of(" to do it. :)");
+  expect_colour(smiley, 0, 11, 15);
+  expect_colour(smiley, 11, 13, 12);
+  expect_colour(smiley, 13, 78, 15);
+  const int usage = row_of("  Velko can use command-line parameters");
+  expect_colour(usage, 0, 41, 13);
+  expect_colour(usage, 41, 75, 7);
+  const int examples = row_of("  Examples:");
+  expect_colour(examples, 0, 12, 13);
+  expect_colour(examples, 12, 35, 7);
+  expect_colour(examples, 35, 37, 13);
+  expect_colour(examples, 37, 68, 7);
+  expect_colour(row_of(" Now input the name"), 0, 78, 10);
+  expect_colour(row_of(" SID file to view/change:"), 0, 26, 14);
+  expect_colour(row_of(" No editing?"), 0, 34, 9);
   EXPECT_TRUE(std::filesystem::is_empty(root()));
 }
 
+// The help screen and its prompt are cleared away: below the banner the message is all.
 TEST_F(MainSequenceRun, NameOfBlanksOnlyIsOpenedAfterAFreshBanner) {
   run({}, "   \r");
   expect_banner();
-  EXPECT_EQ(row(3), "");
-  EXPECT_EQ(row(4), " Oops, there was a disk error! File \"   \" may not exist!");
-  expect_colour(4, 0, 56, 12);
-  for (int r = 5; r < platform::Screen::rows; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+  const int message = row_of(" Oops, there was a disk error!");
+  EXPECT_EQ(row(message), " Oops, there was a disk error! File \"   \" may not exist!");
+  expect_colour(message, 0, 56, 12);
+  for (int r = 3; r < platform::Screen::rows; ++r) {
+    if (r != message) {
+      EXPECT_EQ(row(r), "") << "row " << r;
+    }
+  }
 }
 
-// Whether the name is typed or given, the screen ends the same: one banner at the top and
-// the report right below it.
+// Whether the name is typed or given, the screen ends the same: one banner at the top, the
+// report right below it, then the tune prompt and the farewell of an empty answer.
 TEST_F(MainSequenceRun, ReportFollowsTheBannerForAnArgumentAndForATypedName) {
   write_file("tune.sid", psid_image());
-  for (const bool typed : {false, true}) {
-    SCOPED_TRACE(typed ? "typed" : "argument");
-    if (typed) {
-      run({}, "tune.sid\r\r");
-    } else {
-      run({"tune.sid"}, "\r");
+  run({"tune.sid"}, "\r");
+  expect_banner();
+  EXPECT_EQ(row(3), "");
+  EXPECT_EQ(row_of(inspector::report_rows().front().label), 4);
+  EXPECT_EQ(report_value(" SID file name: "), "tune.sid");
+  const int prompt = row_of(tune_prompt);
+  EXPECT_EQ(row(prompt + 1), " No changes? Well, so be it. Bye!");
+  expect_colour(prompt + 1, 0, 33, 9);
+  EXPECT_EQ(row(prompt + 2), "");
+  const platform::Screen given = screen();
+
+  run({}, "tune.sid\r\r");
+  for (int r = 0; r < platform::Screen::rows; ++r) {
+    EXPECT_EQ(screen().row_text(r), given.row_text(r)) << "row " << r;
+    for (int c = 0; c < platform::Screen::columns; ++c) {
+      EXPECT_EQ(attribute(r, c), given.at(r, c).attribute) << "row " << r << " column " << c;
     }
-    expect_banner();
-    EXPECT_EQ(row(3), "");
-    EXPECT_EQ(row(4), " SID file name: tune.sid");
-    EXPECT_EQ(row(17), " Current default tune: 1");
-    EXPECT_EQ(row(19), " Number of new default tune to set (type nothing to cancel):");
-    EXPECT_EQ(row(20), " No changes? Well, so be it. Bye!");
-    expect_colour(20, 0, 33, 9);
-    EXPECT_EQ(row(21), "");
   }
 }
 

@@ -13,7 +13,19 @@
 namespace app {
 namespace {
 
-using PsidReportRun = VelkoRun;
+class PsidReportRun : public VelkoRun {
+ protected:
+  // The run ended at the file with this message in light red after an empty line, and
+  // showed no line of the report.
+  void expect_refusal(const std::string& message) const {
+    const int r = row_of(message);
+    EXPECT_EQ(row(r), message);
+    expect_colour(r, 0, static_cast<int>(message.size()), 12);
+    EXPECT_EQ(row(r - 1), "");
+    EXPECT_EQ(row(r + 1), "");
+    EXPECT_FALSE(shows_report());
+  }
+};
 
 TEST_F(PsidReportRun, WritesTheFifteenLinesBelowTheBanner) {
   write_file("tune.sid", psid_image());
@@ -35,16 +47,19 @@ TEST_F(PsidReportRun, WritesTheFifteenLinesBelowTheBanner) {
       {" Number of tunes: ", "5"},
       {" Current default tune: ", "1"},
   };
-  for (int i = 0; i < 15; ++i) {
-    const std::string label = report[i][0];
-    EXPECT_EQ(row(3 + i), label + report[i][1]) << "row " << 3 + i;
-    if (i > 0) {
-      EXPECT_EQ(report_value(label), report[i][1]);
+  constexpr int below_banner = 3;
+  const int end = below_banner + static_cast<int>(std::size(report));
+  for (int r = below_banner; r < end; ++r) {
+    const std::string label = report[r - below_banner][0];
+    const std::string value = report[r - below_banner][1];
+    EXPECT_EQ(row(r), label + value) << "row " << r;
+    if (!label.empty()) {
+      EXPECT_EQ(report_value(label), value);
     }
   }
   // The tune prompt's empty line follows at once.
-  EXPECT_EQ(row(18), "");
-  EXPECT_EQ(row(19), " Number of new default tune to set (type nothing to cancel):");
+  EXPECT_EQ(row(end), "");
+  EXPECT_EQ(row_of(tune_prompt), end + 1);
 }
 
 // Title and author show 30 of their 32 bytes, the copyright text all 32, each written in
@@ -61,11 +76,15 @@ TEST_F(PsidReportRun, TextFieldsHaveWidths30And30And32) {
   write_file("empty.sid", patched(psid_image(), 22, Bytes(96, 0)));
   run({"empty.sid"}, "\r");
   struct Field {
-    int row, from, width;
+    std::string_view label;
+    int width;
   };
-  for (const Field& f : {Field{13, 14, 30}, Field{14, 18, 30}, Field{15, 21, 32}}) {
-    expect_colour(f.row, f.from, f.from + f.width, 13);
-    EXPECT_EQ(attribute(f.row, f.from + f.width), on_black(7)) << "row " << f.row;
+  const Field fields[] = {{" Music title: ", 30}, {" Music author(s): ", 30}, {" Copyright/comments: ", 32}};
+  for (const Field& f : fields) {
+    const int r = row_of(f.label);
+    const int from = static_cast<int>(f.label.size());
+    expect_colour(r, from, from + f.width, 13);
+    EXPECT_EQ(attribute(r, from + f.width), on_black(7)) << f.label;
   }
 }
 
@@ -81,20 +100,14 @@ TEST_F(PsidReportRun, FileThatIsNoPsidFileIsLeftAlone) {
     SCOPED_TRACE(what);
     write_file("odd.sid", bytes);
     run({"odd.sid", "1"});
-    EXPECT_EQ(row(3), "");
-    EXPECT_EQ(row(4), " Now hold on! File \"odd.sid\" doesn't seem to be a PSID file!");
-    expect_colour(4, 0, 60, 12);
-    EXPECT_EQ(row(5), "");
+    expect_refusal(" Now hold on! File \"odd.sid\" doesn't seem to be a PSID file!");
     EXPECT_EQ(read_file("odd.sid"), bytes);
   }
 }
 
 TEST_F(PsidReportRun, FileThatCannotBeOpenedGivesTheDiskError) {
   run({"missing.sid", "1"});
-  EXPECT_EQ(row(3), "");
-  EXPECT_EQ(row(4), " Oops, there was a disk error! File \"missing.sid\" may not exist!");
-  expect_colour(4, 0, 64, 12);
-  EXPECT_EQ(row(5), "");
+  expect_refusal(" Oops, there was a disk error! File \"missing.sid\" may not exist!");
   EXPECT_TRUE(std::filesystem::is_empty(root()));
 }
 
@@ -129,10 +142,7 @@ TEST_F(PsidReportRun, DiskErrorAfterTheOpenEndsTheRunBeforeTheReport) {
     SCOPED_TRACE(what);
     write_file("tune.sid", psid_image());
     run({"tune.sid", "2"}, "", {fault});
-    EXPECT_EQ(row(3), "");
-    EXPECT_EQ(row(4), " Oops, there was a disk error! File \"tune.sid\" may not exist!");
-    expect_colour(4, 0, 61, 12);
-    EXPECT_EQ(row(5), "");
+    expect_refusal(" Oops, there was a disk error! File \"tune.sid\" may not exist!");
     EXPECT_EQ(read_file("tune.sid"), psid_image());
   }
 }
@@ -142,7 +152,7 @@ TEST_F(PsidReportRun, ReadOnlyFileKeepsOnlyTheArchiveAttributeAlsoWhenCancelled)
   set_dos_attributes("locked.sid", 0x07);  // read-only, hidden, system
   run({"locked.sid"}, "\r");
   EXPECT_EQ(report_value(" SID file name: "), "locked.sid");
-  EXPECT_EQ(row(20), " No changes? Well, so be it. Bye!");
+  EXPECT_EQ(row(row_of(" No changes?")), " No changes? Well, so be it. Bye!");
   EXPECT_EQ(dos_attributes("locked.sid"), 0x20);
   EXPECT_EQ(read_file("locked.sid"), psid_image());
 }
@@ -159,7 +169,7 @@ TEST_F(PsidReportRun, ShortFileShowsBytesBeyondItsEndAsZero) {
   EXPECT_EQ(report_value(" SID file size: "), "20 bytes");
   EXPECT_EQ(report_value(" Music data size: "), "-106 bytes");
   EXPECT_EQ(report_value(" Music title: "), "");
-  expect_colour(13, 14, 44, 13);
+  expect_colour(row_of(" Music title: "), 14, 44, 13);
   EXPECT_EQ(report_value(" Number of tunes: "), "5");
 
   write_file("tiny.sid", bytes_of("PSID"));
@@ -186,7 +196,7 @@ TEST_F(PsidReportRun, FilesOf2GiBAndMoreAreRefusedWhenOpened) {
     write_file("big.sid", psid_image());
     std::filesystem::resize_file(root() / "big.sid", size);
     run({"big.sid", "2"});
-    EXPECT_EQ(row(4), " Oops, there was a disk error! File \"big.sid\" may not exist!");
+    expect_refusal(" Oops, there was a disk error! File \"big.sid\" may not exist!");
     EXPECT_EQ(head_of("big.sid"), psid_image());
     EXPECT_EQ(std::filesystem::file_size(root() / "big.sid"), size);
   }
@@ -237,7 +247,7 @@ TEST_F(PsidReportRun, RealFilesReportTheirHeaders) {
     const Bytes original = read_file(file.name);
     run({file.name}, "\r");
     if (*file.version == '\0') {
-      EXPECT_EQ(rows(4, 2), std::string(" Now hold on! File \"") + file.name +
+      EXPECT_EQ(rows(row_of(" Now hold on!"), 2), std::string(" Now hold on! File \"") + file.name +
                              "\" doesn't seem to be a PSID file!");
       continue;
     }

@@ -54,8 +54,9 @@ class VelkoSignals : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  pid_t start(std::vector<std::string> arguments, const std::function<void()>& prepare) const {
-    return app::testing::start_velko(dir_, std::move(arguments), prepare);
+  pid_t start(std::vector<std::string> arguments, const std::function<void()>& prepare,
+              const app::testing::Variables& variables = {}) const {
+    return app::testing::start_velko(dir_, std::move(arguments), prepare, variables);
   }
 
   fs::path dir_;
@@ -98,6 +99,12 @@ void expect_same_modes(const termios& now, const termios& found, const char* nam
 }
 
 TEST_F(VelkoSignals, EverySignalAtThePromptLeavesTheTerminalAsFound) {
+  // A sanitizer's own fault handlers would take these before the program does; the
+  // release binary has none, and this makes the sanitized one alike.
+  std::string sanitizer = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+  if (const char* given = std::getenv("ASAN_OPTIONS")) sanitizer = std::string(given) + ":" + sanitizer;
+  app::testing::Variables variables = app::testing::colour_terminal();
+  variables.push_back({"ASAN_OPTIONS", sanitizer});
   for (const SignalRow& row : signal_rows()) {
     int master = -1, slave = -1;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -110,13 +117,7 @@ TEST_F(VelkoSignals, EverySignalAtThePromptLeavesTheTerminalAsFound) {
       ::close(master);
       ::close(slave);
       if (row.ignored_at_start) ::signal(row.number, SIG_IGN);
-      ::setenv("TERM", "xterm", 1);
-      // A sanitizer's own fault handlers would take these before the program does; the
-      // release binary has none, and this makes the sanitized one alike.
-      std::string sanitizer = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
-      if (const char* given = std::getenv("ASAN_OPTIONS")) sanitizer = std::string(given) + ":" + sanitizer;
-      ::setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
-    });
+    }, variables);
     ASSERT_GT(child, 0);
     const std::string shown = read_until(master, "cancel): ");
     EXPECT_NE(shown.find("cancel): "), std::string::npos) << row.name << ": no tune prompt in " << shown;

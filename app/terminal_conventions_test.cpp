@@ -9,7 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,25 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using app::testing::read_until;
 using app::testing::start_velko;
+using app::testing::Variables;
 using app::testing::wait_for;
 
 constexpr const char* tune_prompt = "cancel): ";
-
-// One environment variable for the child: a value, or unset.
-struct Variable {
-  const char* name;
-  std::optional<std::string> value;
-};
-
-void set_in_child(const std::vector<Variable>& variables) {
-  for (const Variable& variable : variables) {
-    if (variable.value) {
-      ::setenv(variable.name, variable.value->c_str(), 1);
-    } else {
-      ::unsetenv(variable.name);
-    }
-  }
-}
 
 class TerminalConventions : public ::testing::Test {
  protected:
@@ -62,7 +46,7 @@ class TerminalConventions : public ::testing::Test {
 
   // Every byte the terminal got from a run on a fresh file, where tune 2 is typed at the
   // prompt; the keys must have been read one at a time.
-  std::string on_terminal(const std::vector<Variable>& variables) const {
+  std::string on_terminal(const Variables& variables) const {
     fresh_file();
     int master = -1, slave = -1;
     EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -72,8 +56,7 @@ class TerminalConventions : public ::testing::Test {
       for (int fd = 0; fd < 3; ++fd) ::dup2(slave, fd);
       ::close(master);
       ::close(slave);
-      set_in_child(variables);
-    });
+    }, variables);
     std::string shown = read_until(master, tune_prompt);
     termios modes{};
     ::tcgetattr(slave, &modes);
@@ -88,7 +71,7 @@ class TerminalConventions : public ::testing::Test {
   }
 
   // The same run with its keys and output in pipes.
-  std::string on_pipes(const std::vector<Variable>& variables) const {
+  std::string on_pipes(const Variables& variables) const {
     fresh_file();
     int in[2], out[2];
     EXPECT_EQ(::pipe(in), 0);
@@ -97,8 +80,7 @@ class TerminalConventions : public ::testing::Test {
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
       for (const int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-      set_in_child(variables);
-    });
+    }, variables);
     ::close(in[0]);
     ::close(out[1]);
     EXPECT_EQ(::write(in[1], "2\n", 2), 2);
@@ -123,12 +105,12 @@ std::string as_lines(std::string text) {
 TEST_F(TerminalConventions, DumbOrNoTerminalGetsThePlainTextOfAPipe) {
   const std::string plain = on_pipes({{"TERM", "xterm"}, {"NO_COLOR", std::nullopt}});
   ASSERT_NE(plain.find(" Default tune was changed to #2!"), std::string::npos) << plain;
-  const std::vector<std::vector<Variable>> dumb_ones = {
+  const std::vector<Variables> dumb_ones = {
       {{"TERM", "dumb"}, {"NO_COLOR", std::nullopt}},
       {{"TERM", std::nullopt}, {"NO_COLOR", std::nullopt}},
       {{"TERM", ""}, {"NO_COLOR", std::nullopt}},
   };
-  for (const std::vector<Variable>& variables : dumb_ones) {
+  for (const Variables& variables : dumb_ones) {
     SCOPED_TRACE(variables.front().value.value_or("(unset)"));
     const std::string shown = on_terminal(variables);
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;

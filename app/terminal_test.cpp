@@ -15,42 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/run_command.h"
 #include "inspector/psid_image.h"
+#include "inspector/report_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandResult {
-  int status = -1;  // the exit code, or -1 when the command could not run to its end
-  std::string output;
-};
-
-// Runs a command with its standard output collected and its input and errors left alone.
-CommandResult run_command(const std::vector<std::string>& words) {
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out[1], 1);
-    ::close(out[0]);
-    ::close(out[1]);
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  CommandResult result;
-  char chunk[4096];
-  ssize_t n;
-  while ((n = ::read(out[0], chunk, sizeof chunk)) > 0) result.output.append(chunk, static_cast<size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  return result;
-}
+using app::testing::CommandResult;
+using app::testing::run_command;
 
 // One cell of the terminal's screen as a person sees it: the glyph and its colours, the
 // sixteen text colours numbered as the PC numbers them (9 light blue ... 15 white).
@@ -133,7 +107,7 @@ constexpr int white = 15, light_magenta = 13, light_red = 12, light_blue = 9, ye
 class RealTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (run_command({"tmux", "-V"}).status != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!app::testing::installed("tmux")) GTEST_SKIP() << "tmux is not installed";
     std::string pattern = (fs::temp_directory_path() / "velko_terminal_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
@@ -156,9 +130,10 @@ class RealTerminal : public ::testing::Test {
   }
 
   // Velko with no arguments in a window of 80x25 that stays on the screen when it ends;
-  // the shell around it keeps its exit code in a file.
+  // the shell around it keeps its exit code in a file. The server hands on the variables
+  // of the shell that runs the tests, so the program gets those of a colour terminal.
   void start_velko() {
-    std::string command = "'";
+    std::string command = "env -u NO_COLOR TERM=xterm-256color '";
     command += VELKO_BINARY;
     command += "'; echo $? > exit_code";
     ASSERT_EQ(tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-x",
@@ -275,10 +250,8 @@ TEST_F(RealTerminal, TypedNameAndTuneWithCorrectionsChangeTheFileInTheColoursOfT
 
   const std::vector<Row> screen = coloured_screen();
   EXPECT_EQ(row_starting(screen, " This little program"), nullptr) << "the help screen was cleared";
-  for (std::string_view label :
-       {" SID file name: ", " SID header version: ", " Data offset: ", " Speed: ", " SID file size: ",
-        " Music data size: ", " Load address: ", " Init address: ", " Play address: ", " Music title: ",
-        " Music author(s): ", " Copyright/comments: ", " Number of tunes: ", " Current default tune: "}) {
+  for (const inspector::ReportRow& report_row : inspector::report_rows()) {
+    const std::string_view label = report_row.label;
     const Row* line = row_starting(screen, label);
     ASSERT_NE(line, nullptr) << label;
     expect_colour(*line, 0, label.size(), white);

@@ -29,22 +29,25 @@ TEST_F(TuneChangeRun, TypedAnswerIsTakenOnlyBetweenOneAndTheNumberOfTunes) {
     write_file("tune.sid", psid_image());
     run({"tune.sid"}, std::string(answer.typed) + "\r");
     const std::string typed = answer.typed;
-    const std::string prompt = " Number of new default tune to set (type nothing to cancel): ";
-    EXPECT_EQ(screen().row_text(19).substr(0, prompt.size() + typed.size()), prompt + typed);
-    expect_colour(19, 0, static_cast<int>(prompt.size()), 14);
-    expect_colour(19, static_cast<int>(prompt.size()), static_cast<int>(prompt.size() + typed.size()), 12);
+    const int prompt = row_of(tune_prompt);
+    const int width = static_cast<int>(tune_prompt.size());
+    EXPECT_EQ(screen().row_text(prompt).substr(0, tune_prompt.size() + typed.size()), std::string(tune_prompt) + typed);
+    expect_colour(prompt, 0, width, 14);
+    expect_colour(prompt, width, width + static_cast<int>(typed.size()), 12);
+    // The message answers on the next line, and nothing follows it.
+    const int answered = prompt + 1;
     if (answer.written != 0) {
       const std::string message = " Default tune was changed to #" + typed + success_end;
-      EXPECT_EQ(row(20), message);
+      EXPECT_EQ(row(answered), message);
       const int smiley = static_cast<int>(message.size()) - 2;
-      expect_colour(20, 0, smiley, 9);
-      expect_colour(20, smiley, smiley + 2, 12);
+      expect_colour(answered, 0, smiley, 9);
+      expect_colour(answered, smiley, smiley + 2, 12);
     } else {
       const std::string message = " Hey, c'mon, \"" + typed + "\" is a wrong tune number!";
-      EXPECT_EQ(row(20), message);
-      expect_colour(20, 0, static_cast<int>(message.size()), 12);
+      EXPECT_EQ(row(answered), message);
+      expect_colour(answered, 0, static_cast<int>(message.size()), 12);
     }
-    EXPECT_EQ(row(21), "");
+    EXPECT_EQ(row(answered + 1), "");
     EXPECT_EQ(read_file("tune.sid")[17], answer.written != 0 ? answer.written : 1);
   }
 }
@@ -52,7 +55,7 @@ TEST_F(TuneChangeRun, TypedAnswerIsTakenOnlyBetweenOneAndTheNumberOfTunes) {
 TEST_F(TuneChangeRun, NoTunesMeansEveryNumberIsRejected) {
   write_file("none.sid", patched(psid_image(), 15, {0x00}));
   run({"none.sid", "1"});
-  EXPECT_EQ(row(18), " Hey, c'mon, \"1\" is a wrong tune number!");
+  EXPECT_EQ(row(row_of(" Hey, c'mon")), " Hey, c'mon, \"1\" is a wrong tune number!");
 }
 
 // The second argument skips the prompt; only offset 17 changes, and a second run shows it.
@@ -60,8 +63,8 @@ TEST_F(TuneChangeRun, ArgumentChangesOnlyTheDefaultTune) {
   const Bytes original = patched(psid_image(), 16, {0x7F, 0x01, 0xAA});
   write_file("tune.sid", original);
   run({"tune.sid", "4"});
-  EXPECT_EQ(row(17), " Current default tune: 1");
-  EXPECT_EQ(row(18), std::string(" Default tune was changed to #4") + success_end);
+  EXPECT_EQ(report_value(" Current default tune: "), "1");
+  EXPECT_EQ(row(report_end() + 1), std::string(" Default tune was changed to #4") + success_end);
   Bytes expected = original;
   expected[17] = 4;
   EXPECT_EQ(read_file("tune.sid"), expected);
@@ -73,9 +76,10 @@ TEST_F(TuneChangeRun, ArgumentChangesOnlyTheDefaultTune) {
 TEST_F(TuneChangeRun, EmptyAnswerLeavesTheFileAlone) {
   write_file("tune.sid", psid_image());
   run({"tune.sid"}, "\r");
-  EXPECT_EQ(row(18), "");
-  EXPECT_EQ(row(20), " No changes? Well, so be it. Bye!");
-  expect_colour(20, 0, 33, 9);
+  const int prompt = row_of(tune_prompt);
+  EXPECT_EQ(row(prompt - 1), "");
+  EXPECT_EQ(row(prompt + 1), " No changes? Well, so be it. Bye!");
+  expect_colour(prompt + 1, 0, 33, 9);
   EXPECT_EQ(read_file("tune.sid"), psid_image());
 }
 
@@ -103,9 +107,10 @@ TEST_F(TuneChangeRun, FailedWriteOrCloseIsReported) {
     SCOPED_TRACE(failure.what);
     write_file("tune.sid", psid_image());
     run({"tune.sid", "2"}, "", {failure.fault});
-    EXPECT_EQ(row(18), " Oops, the new default tune could not be written to file \"tune.sid\"!");
-    expect_colour(18, 0, 68, 12);
-    EXPECT_EQ(row(19), "");
+    const int message = row_of(" Oops, the new default tune");
+    EXPECT_EQ(row(message), " Oops, the new default tune could not be written to file \"tune.sid\"!");
+    expect_colour(message, 0, 68, 12);
+    EXPECT_EQ(row(message + 1), "");
     if (failure.unchanged) {
       EXPECT_EQ(read_file("tune.sid"), psid_image());
     }
@@ -117,12 +122,13 @@ TEST_F(TuneChangeRun, ShortFileIsChangedOnlyWhenItHoldsTheDefaultTune) {
   const Bytes header = psid_image();
   write_file("short.sid", Bytes(header.begin(), header.begin() + 17));
   run({"short.sid", "3"});
-  EXPECT_EQ(row(18), " Oops, the new default tune could not be written to file \"short.sid\"!");
+  EXPECT_EQ(row(row_of(" Oops, the new default tune")),
+            " Oops, the new default tune could not be written to file \"short.sid\"!");
   EXPECT_EQ(read_file("short.sid"), Bytes(header.begin(), header.begin() + 17));
 
   write_file("short.sid", Bytes(header.begin(), header.begin() + 18));
   run({"short.sid", "3"});
-  EXPECT_EQ(row(18), std::string(" Default tune was changed to #3") + success_end);
+  EXPECT_EQ(row(row_of(" Default tune was changed")), std::string(" Default tune was changed to #3") + success_end);
   Bytes expected(header.begin(), header.begin() + 18);
   expected[17] = 3;
   EXPECT_EQ(read_file("short.sid"), expected);

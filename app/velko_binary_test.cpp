@@ -10,31 +10,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/child_process.h"
 #include "inspector/psid_image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using app::testing::colour_terminal;
+using app::testing::start_velko;
+using app::testing::Variables;
 using inspector::Bytes;
 
 struct Outcome {
   int exit_code = -1;
   std::string output;
 };
-
-[[noreturn]] void exec_velko(const std::vector<std::string>& arguments) {
-  std::string binary = VELKO_BINARY;
-  std::vector<std::string> words = arguments;
-  std::vector<char*> argv{binary.data()};
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  execv(argv[0], argv.data());
-  _exit(127);
-}
 
 // A run that is still going: its input is a pipe the test types into, its output a pipe
 // the test reads, so that something can happen to the file while the program waits.
@@ -43,12 +38,10 @@ class RunningVelko {
   RunningVelko(const fs::path& directory, const std::vector<std::string>& arguments) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
-    child_ = fork();
-    if (child_ == 0) {
-      if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || chdir(directory.c_str()) != 0) _exit(127);
+    child_ = start_velko(directory, arguments, [&] {
+      if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0) _exit(127);
       for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-      exec_velko(arguments);
-    }
+    }, colour_terminal());
     close(in[0]);
     close(out[1]);
     keys_ = in[1];
@@ -75,10 +68,9 @@ class RunningVelko {
     while (read_some()) {
     }
     close(screen_);
-    int status = 0;
-    waitpid(child_, &status, 0);
+    const std::optional<int> status = app::testing::wait_for(child_);
     child_ = -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output_};
+    return {status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, output_};
   }
 
  private:
@@ -119,26 +111,24 @@ class VelkoBinary : public ::testing::Test {
   }
 
   // Runs the binary in the test's directory with the input from a file and the output
-  // into one, so that neither is a terminal. The descriptors in `closed` are closed instead,
-  // as a shell's `<&-` or `>&-` leaves them.
+  // into one, so that neither is a terminal, whatever the environment says: by default a
+  // colour terminal's. The descriptors in `closed` are closed instead, as a shell's `<&-`
+  // or `>&-` leaves them.
   Outcome run(const std::vector<std::string>& arguments, const std::string& input,
-              const std::vector<int>& closed = {}) {
+              const std::vector<int>& closed = {}, const Variables& variables = colour_terminal()) {
     write("input.txt", Bytes(input.begin(), input.end()));
     const fs::path output = dir_ / "output.txt";
-    const pid_t child = fork();
-    if (child == 0) {
+    const pid_t child = start_velko(dir_, arguments, [&] {
       const int in = open((dir_ / "input.txt").c_str(), O_RDONLY);
       const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
+      if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(127);
       close(in);
       close(out);
       for (const int fd : closed) close(fd);
-      exec_velko(arguments);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    }, variables);
+    const std::optional<int> status = app::testing::wait_for(child);
     Outcome outcome;
-    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.exit_code = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     outcome.output = read(output);
     fs::remove(output);
     fs::remove(dir_ / "input.txt");
@@ -196,6 +186,23 @@ TEST_F(VelkoBinary, ErrorsStillEndWithExitCodeZero) {
   const Outcome outcome = run({"nothing.sid"}, "");
   EXPECT_EQ(outcome.exit_code, 0);
   expect_lines(outcome.output, {" Oops, there was a disk error! File \"nothing.sid\" may not exist!"});
+}
+
+// Plain output is the descriptor's fact: what the variables ask of a terminal changes
+// nothing in a file, and a run needs no home directory.
+TEST_F(VelkoBinary, OutputIntoAFileIsTheSameWhateverTheVariablesSay) {
+  const std::string plain = run({"demo.sid"}, "\n").output;
+  expect_lines(plain, {" SID file name: demo.sid", " No changes? Well, so be it. Bye!"});
+  const Variables others[] = {
+      {{"TERM", "dumb"}},           {{"TERM", std::nullopt}}, {{"NO_COLOR", "1"}},
+      {{"HOME", "/nonexistent"}}, {{"HOME", std::nullopt}},
+  };
+  for (const Variables& variables : others) {
+    SCOPED_TRACE(variables.front().name + " " + variables.front().value.value_or("unset"));
+    const Outcome outcome = run({"demo.sid"}, "\n", {}, variables);
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.output, plain);
+  }
 }
 
 // A standard descriptor that the shell closed is never given to the PSID file: the report

@@ -1,17 +1,20 @@
 // Test support: Velko run end to end in process on machines whose C: drive is one fresh
-// temporary directory, with an in-memory screen and scripted keys.
+// temporary directory, with an in-memory screen and scripted keys, and the screen's lines
+// found by what they begin with.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/program.h"
 #include "inspector/psid_image.h"
+#include "inspector/report_lines.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
@@ -29,6 +32,8 @@ using inspector::psid_image;
 constexpr uint8_t on_black(uint8_t colour) {
   return static_cast<uint8_t>(colour >= 16 ? 0x80 | (colour - 16) : colour);
 }
+
+constexpr std::string_view tune_prompt = " Number of new default tune to set (type nothing to cancel): ";
 
 class VelkoRun : public ::testing::Test {
  protected:
@@ -70,6 +75,7 @@ class VelkoRun : public ::testing::Test {
   const platform::Screen& screen() const { return console_->screen(); }
   // A screen line without its trailing blanks.
   std::string row(int r) const {
+    if (!on_screen(r)) return {};
     std::string text = screen().row_text(r);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -77,13 +83,38 @@ class VelkoRun : public ::testing::Test {
   // Lines that a long text wrapped across, joined, without the trailing blanks.
   std::string rows(int first, int count) const {
     std::string text;
-    for (int r = first; r < first + count; ++r) text += screen().row_text(r);
+    for (int r = first; r < first + count; ++r) {
+      if (on_screen(r)) text += screen().row_text(r);
+    }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
   }
-  uint8_t attribute(int r, int column) const { return screen().at(r, column).attribute; }
+  // The first line below the line `above` that starts with the text, if there is one.
+  std::optional<int> find_row(std::string_view start, int above = -1) const {
+    for (int r = above + 1; r < platform::Screen::rows; ++r) {
+      if (screen().row_text(r).starts_with(start)) return r;
+    }
+    return std::nullopt;
+  }
+  // The same line where the test needs it; -1 and a failure when there is none.
+  int row_of(std::string_view start, int above = -1) const {
+    if (const std::optional<int> r = find_row(start, above)) return *r;
+    ADD_FAILURE() << "no line starts with \"" << start << "\"";
+    return -1;
+  }
+  // The report's last line, which the tune prompt or the closing message follows.
+  int report_end() const { return row_of(inspector::report_rows().back().label); }
+  // Whether any line of the report is on the screen.
+  bool shows_report() const {
+    for (const inspector::ReportRow& report_row : inspector::report_rows()) {
+      if (find_row(report_row.label)) return true;
+    }
+    return false;
+  }
+  uint8_t attribute(int r, int column) const { return on_screen(r) ? screen().at(r, column).attribute : 0; }
   // Every cell of the columns [from, to) of a line has this colour.
   void expect_colour(int r, int from, int to, uint8_t colour) const {
+    if (!on_screen(r)) return;
     for (int c = from; c < to; ++c) {
       EXPECT_EQ(attribute(r, c), on_black(colour)) << "row " << r << " column " << c;
     }
@@ -91,16 +122,13 @@ class VelkoRun : public ::testing::Test {
   // The line that begins with a report label, its label checked white and its value light
   // magenta; the value without trailing blanks.
   std::string report_value(std::string_view label) const {
-    for (int r = 0; r < platform::Screen::rows; ++r) {
-      if (screen().row_text(r).rfind(label, 0) != 0) continue;
-      const std::string text = row(r);
-      const int from = static_cast<int>(label.size());
-      expect_colour(r, 0, from, 15);
-      expect_colour(r, from, static_cast<int>(text.size()), 13);
-      return text.size() > label.size() ? text.substr(label.size()) : std::string();
-    }
-    ADD_FAILURE() << "no line " << label;
-    return {};
+    const int r = row_of(label);
+    if (r < 0) return {};
+    const std::string text = row(r);
+    const int from = static_cast<int>(label.size());
+    expect_colour(r, 0, from, 15);
+    expect_colour(r, from, static_cast<int>(text.size()), 13);
+    return text.size() > label.size() ? text.substr(label.size()) : std::string();
   }
 
   // The attributes of a file as DOS function 4300h gives them, and their change by 4301h,
@@ -111,6 +139,13 @@ class VelkoRun : public ::testing::Test {
   }
 
  private:
+  // A line that a search did not find, or one past the screen's edge, is a failure.
+  bool on_screen(int r) const {
+    if (r >= 0 && r < platform::Screen::rows) return true;
+    ADD_FAILURE() << "row " << r << " is not on the screen";
+    return false;
+  }
+
   platform::Registers attribute_call(uint16_t function, const std::string& name, uint16_t cx) {
     std::unique_ptr<platform::Machine> on_drive = drive_.another_machine();
     on_drive->memory().write_string(platform::transfer_area::first_name, name);

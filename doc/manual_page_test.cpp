@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/run_command.h"
+#include "app/run_command.h"
 
 namespace {
 
@@ -24,13 +24,13 @@ const std::string page = std::string(VELKO_SOURCE_DIR) + "/doc/velko.1";
 class ManualPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!tools::installed("groff")) GTEST_SKIP() << "groff is not installed (apt-get install groff-base)";
+    if (!app::testing::installed("groff")) GTEST_SKIP() << "groff is not installed (apt-get install groff-base)";
   }
 
   // The page as a UTF-8 terminal shows it, without the overstriking of bold and underlined
   // text, each line without its indentation.
   static std::vector<std::string> rendered_lines() {
-    const tools::CommandResult groff = tools::run_command({"groff", "-man", "-Tutf8", "-P-cbu", page});
+    const app::testing::CommandResult groff = app::testing::run_command({"groff", "-man", "-Tutf8", "-P-cbu", page});
     EXPECT_EQ(groff.status, 0);
     std::vector<std::string> lines;
     std::istringstream in(groff.output);
@@ -44,7 +44,7 @@ class ManualPage : public ::testing::Test {
 };
 
 TEST_F(ManualPage, RendersWithoutWarnings) {
-  const tools::CommandResult groff = tools::run_command({"groff", "-man", "-Tutf8", "-ww", "-z", page}, true);
+  const app::testing::CommandResult groff = app::testing::run_command({"groff", "-man", "-Tutf8", "-ww", "-z", page}, true);
   EXPECT_EQ(groff.status, 0);
   EXPECT_EQ(groff.output, "");
 }
@@ -98,7 +98,7 @@ class ManualPageExample : public ::testing::Test {
   // Runs a command line through the shell in the scratch directory, as a user would paste
   // it; a prompt that the line does not answer reads the end of input.
   void run_as_pasted(const std::string& line) const {
-    const tools::CommandResult shell = tools::run_command(
+    const app::testing::CommandResult shell = app::testing::run_command(
         {"sh", "-c", "cd \"$1\" && PATH=\"$1/bin:$PATH\" && eval \"$2\" </dev/null", "sh", root_.native(), line});
     EXPECT_EQ(shell.status, 0) << line;
   }

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/run_command.h"
+#include "app/run_command.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string file_bytes(const fs::path& path) {
 class DebianPackage : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!tools::installed("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+    if (!app::testing::installed("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(VELKO_PACKAGE_DIR, error)) {
       if (entry.path().extension() == ".deb") {
@@ -38,7 +38,7 @@ class DebianPackage : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "velko-package-XXXXXX").native();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
-    ASSERT_EQ(tools::run_command({"dpkg-deb", "-x", package_.native(), root_.native()}).status, 0);
+    ASSERT_EQ(app::testing::run_command({"dpkg-deb", "-x", package_.native(), root_.native()}).status, 0);
   }
   void TearDown() override {
     if (!root_.empty()) fs::remove_all(root_);
@@ -46,7 +46,7 @@ class DebianPackage : public ::testing::Test {
 
   // A field of the package's control file, without its line end; empty when it has none.
   std::string field(const std::string& name) const {
-    std::string value = tools::run_command({"dpkg-deb", "-f", package_.native(), name}).output;
+    std::string value = app::testing::run_command({"dpkg-deb", "-f", package_.native(), name}).output;
     while (!value.empty() && value.back() == '\n') value.pop_back();
     return value;
   }
@@ -74,8 +74,8 @@ TEST_F(DebianPackage, IsNamedAndDescribedForDpkg) {
 TEST_F(DebianPackage, DependsOnNothingSinceTheProgramIsStatic) {
   EXPECT_EQ(field("Depends"), "");
   EXPECT_EQ(field("Pre-Depends"), "");
-  if (!tools::installed("readelf")) GTEST_SKIP() << "readelf is not installed";
-  const tools::CommandResult dynamic = tools::run_command({"readelf", "--dynamic", (root_ / "usr/bin/velko").native()});
+  if (!app::testing::installed("readelf")) GTEST_SKIP() << "readelf is not installed";
+  const app::testing::CommandResult dynamic = app::testing::run_command({"readelf", "--dynamic", (root_ / "usr/bin/velko").native()});
   EXPECT_EQ(dynamic.status, 0);
   EXPECT_EQ(dynamic.output.find("(NEEDED)"), std::string::npos) << dynamic.output;
 }
@@ -101,13 +101,13 @@ TEST_F(DebianPackage, CompressesTheManualPageAsDebianPolicyWants) {
   EXPECT_EQ(gz[3] & 0x08, 0) << "the name is stored";
   EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "the time is stored";
   EXPECT_EQ(static_cast<unsigned char>(gz[8]), 2) << "not compressed with -9";
-  const tools::CommandResult unpacked = tools::run_command({"gzip", "-dc", page.native()});
+  const app::testing::CommandResult unpacked = app::testing::run_command({"gzip", "-dc", page.native()});
   EXPECT_EQ(unpacked.status, 0);
   EXPECT_EQ(unpacked.output, file_bytes(std::string(VELKO_SOURCE_DIR) + "/doc/velko.1"));
 }
 
 TEST_F(DebianPackage, TheUnpackedProgramTellsItsVersion) {
-  const tools::CommandResult velko = tools::run_command({(root_ / "usr/bin/velko").native(), "--version"});
+  const app::testing::CommandResult velko = app::testing::run_command({(root_ / "usr/bin/velko").native(), "--version"});
   EXPECT_EQ(velko.status, 0);
   EXPECT_EQ(velko.output.substr(0, velko.output.find('\n')), "velko " VELKO_VERSION);
 }

@@ -1,5 +1,6 @@
 // The classic INT 21h functions that take names: they parse a name as DOS does (upper
 // case, cut to 8.3) and see only the short names of the host entries.
+#include "platform/dos_errors.h"
 #include "platform/dos_kernel.h"
 #include "platform/file_operations.h"
 
@@ -51,7 +52,7 @@ void create_file(DosKernel& kernel, Registers& regs) {
 void open_file(DosKernel& kernel, Registers& regs) {
   constexpr host::Access accesses[] = {host::Access::read, host::Access::write, host::Access::both};
   const uint8_t access = regs.al() & 0x07;
-  if (access > 2) return fail(regs, 12);
+  if (access > 2) return fail(regs, dos_error::invalid_access_code);
   OpenRequest request;
   request.access = accesses[access];
   request.sharing = regs.al() & 0x70;
@@ -65,7 +66,7 @@ void delete_file(DosKernel& kernel, Registers& regs) {
 
 // 43h: AL = 0 gets the attributes into CX (and AX, as DOS leaves them), AL = 1 sets CX.
 void file_attributes(DosKernel& kernel, Registers& regs) {
-  if (regs.al() > 1) return fail(regs, 1);
+  if (regs.al() > 1) return fail(regs, dos_error::invalid_function);
   Location at;
   if (!kernel.resolve(regs, ds_dx(regs), classic, at)) return;
   if (regs.al() == 1) return answer(regs, file_operations::set_attributes(kernel, at, regs.cx));
@@ -80,13 +81,13 @@ void file_attributes(DosKernel& kernel, Registers& regs) {
 void current_directory(DosKernel& kernel, Registers& regs) {
   DosPaths& paths = kernel.paths();
   const int drive = regs.dl() == 0 ? paths.current_drive() : regs.dl() - 1;
-  if (paths.drive(drive) == nullptr) return fail(regs, 15);
+  if (paths.drive(drive) == nullptr) return fail(regs, dos_error::invalid_drive);
   std::string path;
   if (const uint16_t error = paths.dos_names(drive, paths.drive(drive)->current, classic, path)) {
     return fail(regs, error);
   }
   // A directory deeper than DOS can name would not fit the caller's area.
-  if (path.size() > longest_classic_directory) return fail(regs, 3);
+  if (path.size() > longest_classic_directory) return fail(regs, dos_error::path_not_found);
   kernel.memory().write_string(ds_si(regs), path);
   regs.ax = 0x0100;
   succeed(regs);

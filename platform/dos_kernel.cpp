@@ -1,6 +1,8 @@
 // The kernel's state and its INT 21h dispatch.
 #include "platform/dos_kernel.h"
 
+#include "platform/dos_errors.h"
+
 namespace platform {
 
 void fail(Registers& regs, uint16_t code) {
@@ -25,7 +27,9 @@ DosKernel::DosKernel(const MachineConfig& config, RealMemory& memory, Console& c
     : memory_(memory),
       console_(console),
       long_names_(config.long_names),
-      paths_(config),
+      host_(config.host_calls != nullptr ? *config.host_calls : posix_calls_),
+      paths_(config, host_),
+      handles_(host_),
       dta_{psp_segment, 0x80} {
   for (const auto rows : {system_services(), classic_services(), handle_services(), search_services()}) {
     fill(functions_, rows);
@@ -46,7 +50,7 @@ void DosKernel::int21(Registers& regs) {
     return service(*this, regs);
   }
   const Service service = functions_[regs.ah()];
-  if (service == nullptr) return fail(regs, 1);
+  if (service == nullptr) return fail(regs, dos_error::invalid_function);
   service(*this, regs);
 }
 
@@ -59,7 +63,7 @@ std::optional<std::string> DosKernel::name_at(FarPtr at) const {
 
 bool DosKernel::resolve(Registers& regs, FarPtr at, NameStyle style, Location& out) {
   const std::optional<std::string> name = name_at(at);
-  const uint16_t error = name ? paths_.resolve(*name, style, out) : 3;
+  const uint16_t error = name ? paths_.resolve(*name, style, out) : dos_error::path_not_found;
   if (error != 0) fail(regs, error);
   return error == 0;
 }

@@ -12,6 +12,8 @@
 #include "platform/directory_search.h"
 #include "platform/dos_paths.h"
 #include "platform/file_handles.h"
+#include "platform/host_calls.h"
+#include "platform/host_files.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/registers.h"
@@ -54,6 +56,7 @@ class DosKernel {
 
   RealMemory& memory() { return memory_; }
   Console& console() { return console_; }
+  host::Files& host() { return host_; }
   DosPaths& paths() { return paths_; }
   FileHandles& handles() { return handles_; }
   DirectorySearches& searches() { return searches_; }
@@ -76,6 +79,8 @@ class DosKernel {
   RealMemory& memory_;
   Console& console_;
   bool long_names_;
+  host::PosixCalls posix_calls_;  // the host's own calls, unless the configuration gives others
+  host::Files host_;
   DosPaths paths_;
   FileHandles handles_;
   DirectorySearches searches_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/dos_errors.h"
 #include "platform/host_files.h"
 #include "platform/short_names.h"
 
@@ -100,7 +101,8 @@ std::vector<std::string> Location::components() const {
   return all;
 }
 
-DosPaths::DosPaths(const MachineConfig& config) : drives_(drive_count) {
+DosPaths::DosPaths(const MachineConfig& config, host::Files& host)
+    : drives_(drive_count), host_(host), names_(host) {
   for (const DriveMapping& mapping : config.drives) {
     const int number = upper(mapping.letter) - 'A';
     if (number >= 0 && number < drive_count) drives_[number] = Drive{mapping.host_root, mapping.long_names, {}};
@@ -129,11 +131,11 @@ int DosPaths::drive_of(std::string_view dos_path) const {
 uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location& out) {
   out = Location{};
   out.drive = drive_of(dos_path);
-  if (out.drive < 0) return 15;
+  if (out.drive < 0) return dos_error::invalid_drive;
   const std::string_view rest = dos_path.size() >= 2 && dos_path[1] == ':' ? dos_path.substr(2) : dos_path;
   const bool absolute = !rest.empty() && is_separator(rest[0]);
   const std::vector<std::string> parts = split(rest);
-  if (parts.empty() && !absolute) return 3;
+  if (parts.empty() && !absolute) return dos_error::path_not_found;
   std::vector<std::string> directories = absolute ? std::vector<std::string>{} : drive(out.drive)->current;
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
@@ -146,7 +148,7 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
     uint16_t error = 0;
     host::FileStatus status;
     std::optional<std::string> found = lookup(host_path(out.drive, directories), component, style, status, error);
-    if (error != 0) return error == 2 ? 3 : error;
+    if (error != 0) return error == dos_error::file_not_found ? dos_error::path_not_found : error;
     if (last) {
       out.dos_name = component;
       out.exists = found.has_value();
@@ -155,10 +157,12 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
       out.directories = std::move(directories);
       return 0;
     }
-    if (!found) return 3;
+    if (!found) return dos_error::path_not_found;
     directories.push_back(std::move(*found));
-    if (status.kind == host::Kind::missing && host::status(host_path(out.drive, directories), status) != 0) return 3;
-    if (status.kind != host::Kind::directory) return 3;
+    if (status.kind == host::Kind::missing && host_.status(host_path(out.drive, directories), status) != 0) {
+      return dos_error::path_not_found;
+    }
+    if (status.kind != host::Kind::directory) return dos_error::path_not_found;
   }
   // The path ends in "." or "..", or names the root: the directory reached is the target.
   out.exists = true;
@@ -190,7 +194,7 @@ std::optional<std::string> DosPaths::lookup(const std::string& directory, std::s
   status = {};
   if (style == NameStyle::long_name && has_one_host_form(component)) {
     std::string host_name = cp437::to_utf8(component);
-    if (host::status(host::joined(directory, host_name), status) == 0 && status.kind != host::Kind::missing) {
+    if (host_.status(host::joined(directory, host_name), status) == 0 && status.kind != host::Kind::missing) {
       return host_name;
     }
     status = {};  // not there as written, or the host would not say: the names decide
@@ -204,7 +208,7 @@ uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& c
   std::vector<std::string> walked;
   for (const std::string& component : components) {
     const std::optional<std::string> name = dos_name(host_path(drive_number, walked), component, style);
-    if (!name) return 3;
+    if (!name) return dos_error::path_not_found;
     if (!out.empty()) out += '\\';
     out += *name;
     walked.push_back(component);

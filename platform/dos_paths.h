@@ -41,7 +41,7 @@ struct Location {
 
 class DosPaths {
  public:
-  explicit DosPaths(const MachineConfig& config);
+  DosPaths(const MachineConfig& config, host::Files& host);
 
   static constexpr int drive_count = 26;
 
@@ -87,6 +87,7 @@ class DosPaths {
 
   std::vector<std::optional<Drive>> drives_;
   int current_drive_ = 2;
+  host::Files& host_;
   ShortNameCache names_;
 };
 

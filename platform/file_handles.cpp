@@ -1,9 +1,11 @@
 // The handle table and the closing of host files behind it.
 #include "platform/file_handles.h"
 
+#include "platform/dos_errors.h"
+
 namespace platform {
 
-FileHandles::FileHandles() {
+FileHandles::FileHandles(host::Files& host) : host_(host) {
   constexpr Device standard[] = {Device::console, Device::console, Device::console, Device::aux, Device::printer};
   for (uint16_t handle = 0; handle < first_file; ++handle) {
     open_[handle].emplace();
@@ -36,11 +38,11 @@ std::optional<uint16_t> FileHandles::add(const OpenFile& file) {
 
 uint16_t FileHandles::close(uint16_t handle) {
   OpenFile* file = find(handle);
-  if (file == nullptr) return 6;
+  if (file == nullptr) return dos_error::invalid_handle;
   if (file->device != Device::none) return 0;
   // DOS writes a file's time stamp when it is closed; one set through the handle wins.
-  uint16_t error = file->stamp ? host::set_modified(file->fd, *file->stamp) : 0;
-  const uint16_t closing = host::close(file->fd, file->written);
+  uint16_t error = file->stamp ? host_.set_modified(file->fd, *file->stamp) : 0;
+  const uint16_t closing = host_.close(file->fd, file->written);
   open_[handle].reset();
   return error != 0 ? error : closing;
 }

@@ -33,7 +33,7 @@ class FileHandles {
   static constexpr uint16_t count = 20;  // the handle table of a DOS process
   static constexpr uint16_t first_file = 5;
 
-  FileHandles();
+  explicit FileHandles(host::Files& host);
   ~FileHandles();
   FileHandles(const FileHandles&) = delete;
   FileHandles& operator=(const FileHandles&) = delete;
@@ -46,6 +46,7 @@ class FileHandles {
   void close_all();
 
  private:
+  host::Files& host_;
   std::array<std::optional<OpenFile>, count> open_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dos_errors.h"
 #include "platform/dos_kernel.h"
 #include "platform/dos_time.h"
 
@@ -26,7 +27,7 @@ uint16_t read_console(DosKernel& kernel, FarPtr buffer, uint16_t count) {
 
 void read_handle(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, 6);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
   if (file->device == Device::console) {
     regs.ax = read_console(kernel, ds_dx(regs), regs.cx);
     return succeed(regs);
@@ -35,10 +36,10 @@ void read_handle(DosKernel& kernel, Registers& regs) {
     regs.ax = 0;  // aux and printer have nothing to read
     return succeed(regs);
   }
-  if (file->access == host::Access::write) return fail(regs, 5);
+  if (file->access == host::Access::write) return fail(regs, dos_error::access_denied);
   std::vector<uint8_t> bytes(regs.cx);
   size_t moved = 0;
-  if (const uint16_t error = host::read(file->fd, file->position, bytes, moved)) return fail(regs, error);
+  if (const uint16_t error = kernel.host().read(file->fd, file->position, bytes, moved)) return fail(regs, error);
   file->position += static_cast<off_t>(moved);
   kernel.memory().write_block(ds_dx(regs), std::span<const uint8_t>(bytes).first(moved));
   regs.ax = static_cast<uint16_t>(moved);
@@ -47,7 +48,7 @@ void read_handle(DosKernel& kernel, Registers& regs) {
 
 void write_handle(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, 6);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
   std::vector<uint8_t> bytes(regs.cx);
   kernel.memory().read_block(ds_dx(regs), bytes);
   if (file->device != Device::none) {
@@ -55,25 +56,25 @@ void write_handle(DosKernel& kernel, Registers& regs) {
     regs.ax = regs.cx;
     return succeed(regs);
   }
-  if (file->access == host::Access::read) return fail(regs, 5);
+  if (file->access == host::Access::read) return fail(regs, dos_error::access_denied);
   file->written = true;
   // A write of no bytes cuts the file at the current position, as DOS does.
   if (bytes.empty()) {
     regs.ax = 0;
-    return answer(regs, host::truncate_at(file->fd, file->position));
+    return answer(regs, kernel.host().truncate_at(file->fd, file->position));
   }
   size_t moved = 0;
-  if (const uint16_t error = host::write(file->fd, file->position, bytes, moved)) return fail(regs, error);
+  if (const uint16_t error = kernel.host().write(file->fd, file->position, bytes, moved)) return fail(regs, error);
   file->position += static_cast<off_t>(moved);
   regs.ax = static_cast<uint16_t>(moved);
   succeed(regs);
 }
 
-uint16_t seek_base(const OpenFile& file, uint8_t origin, off_t& base) {
+uint16_t seek_base(DosKernel& kernel, const OpenFile& file, uint8_t origin, off_t& base) {
   base = origin == 1 ? file.position : 0;
   if (origin == 2) {
     host::FileStatus status;
-    if (const uint16_t error = host::status(file.fd, status)) return error;
+    if (const uint16_t error = kernel.host().status(file.fd, status)) return error;
     base = static_cast<off_t>(status.size);
   }
   return 0;
@@ -84,15 +85,15 @@ uint16_t seek_base(const OpenFile& file, uint8_t origin, off_t& base) {
 // pointer stays where it was.
 void seek_handle(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, 6);
-  if (regs.al() > 2) return fail(regs, 1);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (regs.al() > 2) return fail(regs, dos_error::invalid_function);
   const uint32_t raw = (uint32_t{regs.cx} << 16) | regs.dx;
   off_t position = 0;
   if (file->device == Device::none) {
     const off_t offset = regs.al() == 0 ? off_t{raw} : off_t{static_cast<int32_t>(raw)};
     off_t base = 0;
-    if (const uint16_t error = seek_base(*file, regs.al(), base)) return fail(regs, error);
-    if (base + offset < 0) return fail(regs, 131);
+    if (const uint16_t error = seek_base(kernel, *file, regs.al(), base)) return fail(regs, error);
+    if (base + offset < 0) return fail(regs, dos_error::negative_seek);
     position = file->position = base + offset;
   }
   regs.ax = static_cast<uint16_t>(position);
@@ -103,9 +104,9 @@ void seek_handle(DosKernel& kernel, Registers& regs) {
 // 4400h: the device word of the standard devices, or the drive of a file (bit 6: not
 // written yet).
 void device_information(DosKernel& kernel, Registers& regs) {
-  if (regs.al() != 0) return fail(regs, 1);
+  if (regs.al() != 0) return fail(regs, dos_error::invalid_function);
   const OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, 6);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
   switch (file->device) {
     case Device::console: regs.dx = 0x80D3; break;
     case Device::aux: regs.dx = 0x80C0; break;
@@ -120,17 +121,17 @@ void device_information(DosKernel& kernel, Registers& regs) {
 // AL = 1 sets them.
 void file_time(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, 6);
-  if (regs.al() > 1 || file->device != Device::none) return fail(regs, 1);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (regs.al() > 1 || file->device != Device::none) return fail(regs, dos_error::invalid_function);
   if (regs.al() == 1) {
     const std::optional<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, 0});
-    if (!when) return fail(regs, 13);
-    if (const uint16_t error = host::set_modified(file->fd, *when)) return fail(regs, error);
+    if (!when) return fail(regs, dos_error::invalid_data);
+    if (const uint16_t error = kernel.host().set_modified(file->fd, *when)) return fail(regs, error);
     file->stamp = *when;
     return succeed(regs);
   }
   host::FileStatus status;
-  if (const uint16_t error = host::status(file->fd, status)) return fail(regs, error);
+  if (const uint16_t error = kernel.host().status(file->fd, status)) return fail(regs, error);
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
   regs.cx = stamp.time;
   regs.dx = stamp.date;

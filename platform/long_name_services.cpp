@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dos_attributes.h"
+#include "platform/dos_errors.h"
 #include "platform/dos_kernel.h"
 #include "platform/dos_time.h"
 #include "platform/file_operations.h"
@@ -45,23 +46,23 @@ void change_directory(DosKernel& kernel, Registers& regs) {
 void delete_file(DosKernel& kernel, Registers& regs) {
   Location at;
   if (!resolve_long(kernel, regs, ds_dx(regs), at)) return;
-  if (regs.si != 0) return fail(regs, 1);
+  if (regs.si != 0) return fail(regs, dos_error::invalid_function);
   answer(regs, file_operations::remove_file(kernel, at));
 }
 
 uint16_t set_last_write(DosKernel& kernel, const Location& at, uint16_t date, uint16_t time) {
-  if (!at.exists) return 2;
-  if (at.is_root()) return 5;
+  if (!at.exists) return dos_error::file_not_found;
+  if (at.is_root()) return dos_error::access_denied;
   const std::optional<timespec> when = dos_time::host_time_for({date, time, 0});
-  if (!when) return 13;
-  return host::set_modified(kernel.paths().host_path(at), *when);
+  if (!when) return dos_error::invalid_data;
+  return kernel.host().set_modified(kernel.paths().host_path(at), *when);
 }
 
 uint16_t get_last_write(DosKernel& kernel, const Location& at, Registers& regs) {
-  if (!at.exists) return 2;
+  if (!at.exists) return dos_error::file_not_found;
   host::FileStatus status;
-  if (const uint16_t error = host::status(kernel.paths().host_path(at), status)) return error;
-  if (status.kind == host::Kind::missing) return 2;
+  if (const uint16_t error = kernel.host().status(kernel.paths().host_path(at), status)) return error;
+  if (status.kind == host::Kind::missing) return dos_error::file_not_found;
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
   regs.cx = stamp.time;
   regs.di = stamp.date;
@@ -83,7 +84,7 @@ void attributes_and_times(DosKernel& kernel, Registers& regs) {
     case 1: return answer(regs, file_operations::set_attributes(kernel, at, regs.cx));
     case 3: return answer(regs, set_last_write(kernel, at, regs.di, regs.cx));
     case 4: return answer(regs, get_last_write(kernel, at, regs));
-    default: return fail(regs, 1);
+    default: return fail(regs, dos_error::invalid_function);
   }
 }
 
@@ -92,13 +93,13 @@ void attributes_and_times(DosKernel& kernel, Registers& regs) {
 void current_directory(DosKernel& kernel, Registers& regs) {
   DosPaths& paths = kernel.paths();
   const int drive = regs.dl() == 0 ? paths.current_drive() : regs.dl() - 1;
-  if (paths.drive(drive) == nullptr) return fail(regs, 15);
+  if (paths.drive(drive) == nullptr) return fail(regs, dos_error::invalid_drive);
   if (!kernel.long_names_on(drive)) return answer_unsupported(regs);
   std::string path;
   if (const uint16_t error = paths.dos_names(drive, paths.drive(drive)->current, long_name, path)) {
     return fail(regs, error);
   }
-  if (path.size() > longest_answer) return fail(regs, 3);
+  if (path.size() > longest_answer) return fail(regs, dos_error::path_not_found);
   kernel.memory().write_string(ds_si(regs), path);
   succeed(regs);
 }
@@ -117,7 +118,7 @@ char drive_letter(int drive) { return static_cast<char>('A' + drive); }
 uint16_t full_path(DosKernel& kernel, const std::string& name, std::string& out) {
   DosPaths& paths = kernel.paths();
   const int drive = paths.drive_of(name);
-  if (drive < 0) return 15;
+  if (drive < 0) return dos_error::invalid_drive;
   const std::string rest = name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
   std::vector<std::string> parts;
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
@@ -145,7 +146,7 @@ uint16_t full_path(DosKernel& kernel, const std::string& name, std::string& out)
 
 // The short (CL = 1) or long (CL = 2) path of an entry that exists.
 uint16_t named_path(DosKernel& kernel, const Location& at, NameStyle style, std::string& out) {
-  if (!at.exists) return 2;
+  if (!at.exists) return dos_error::file_not_found;
   std::string names;
   if (const uint16_t error = kernel.paths().dos_names(at.drive, at.components(), style, names)) return error;
   out = std::string{drive_letter(at.drive), ':', '\\'} + names;
@@ -156,9 +157,9 @@ uint16_t named_path(DosKernel& kernel, const Location& at, NameStyle style, std:
 // bytes at ES:DI.
 void path_forms(DosKernel& kernel, Registers& regs) {
   if (!on_long_name_drive(kernel, regs, ds_si(regs))) return;
-  if (regs.cl() > 2) return fail(regs, 1);
+  if (regs.cl() > 2) return fail(regs, dos_error::invalid_function);
   const std::optional<std::string> name = kernel.name_at(ds_si(regs));
-  if (!name) return fail(regs, 3);
+  if (!name) return fail(regs, dos_error::path_not_found);
   std::string path;
   uint16_t error = 0;
   if (regs.cl() == 0) {
@@ -168,7 +169,7 @@ void path_forms(DosKernel& kernel, Registers& regs) {
     error = kernel.paths().resolve(*name, long_name, at);
     if (error == 0) error = named_path(kernel, at, regs.cl() == 1 ? NameStyle::classic : long_name, path);
   }
-  if (error == 0 && path.size() > longest_answer) error = 3;
+  if (error == 0 && path.size() > longest_answer) error = dos_error::path_not_found;
   if (error != 0) return fail(regs, error);
   kernel.memory().write_string(es_di(regs), path);
   succeed(regs);
@@ -198,7 +199,7 @@ void open_or_create(DosKernel& kernel, Registers& regs) {
   Location at;
   if (!resolve_long(kernel, regs, ds_si(regs), at)) return;
   const std::optional<OpenRequest> request = open_request(regs);
-  if (!request) return fail(regs, (regs.bx & 0x07) > 2 ? 12 : 1);
+  if (!request) return fail(regs, (regs.bx & 0x07) > 2 ? dos_error::invalid_access_code : dos_error::invalid_function);
   uint16_t handle = 0;
   OpenAction action{};
   if (const uint16_t error = file_operations::open(kernel, at, long_name, *request, handle, action)) {
@@ -217,16 +218,17 @@ void write_file_time(RealMemory& memory, FarPtr at, uint64_t file_time) {
 // 71A6h: the 52-byte record of the file behind handle BX at DS:DX.
 void handle_information(DosKernel& kernel, Registers& regs) {
   const OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, 6);
-  if (file->device != Device::none) return fail(regs, 1);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (file->device != Device::none) return fail(regs, dos_error::invalid_function);
   if (!kernel.long_names_on(file->drive)) return answer_unsupported(regs);
   host::FileStatus status;
-  if (const uint16_t error = host::status(file->fd, status)) return fail(regs, error);
+  if (const uint16_t error = kernel.host().status(file->fd, status)) return fail(regs, error);
   RealMemory& memory = kernel.memory();
   const FarPtr record = ds_dx(regs);
-  memory.write32(record, dos_attributes::of(file->host_path, status));
-  // The host keeps no creation time that every file system gives; the last write stands in.
-  write_file_time(memory, record + 0x04, dos_time::file_time_for(status.modified));
+  memory.write32(record, dos_attributes::of(kernel.host(), file->host_path, status));
+  // Not every file system keeps a birth time; where none is kept, the last write stands in.
+  const timespec created = kernel.host().birth_time(file->fd).value_or(status.modified);
+  write_file_time(memory, record + 0x04, dos_time::file_time_for(created));
   write_file_time(memory, record + 0x0C, dos_time::file_time_for(status.accessed));
   write_file_time(memory, record + 0x14, dos_time::file_time_for(status.modified));
   memory.write32(record + 0x1C, static_cast<uint32_t>(status.device));
@@ -250,9 +252,9 @@ void file_time_conversion(DosKernel& kernel, Registers& regs) {
     regs.set_bh(stamp.hundredths);
     return succeed(regs);
   }
-  if (regs.bl() != 1) return fail(regs, 1);
+  if (regs.bl() != 1) return fail(regs, dos_error::invalid_function);
   const std::optional<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, regs.bh()});
-  if (!when) return fail(regs, 13);
+  if (!when) return fail(regs, dos_error::invalid_data);
   write_file_time(memory, es_di(regs), dos_time::file_time_for(*when));
   succeed(regs);
 }

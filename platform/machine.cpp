@@ -63,7 +63,7 @@ void Machine::interrupt(uint8_t number, Registers& regs) {
 
 void Machine::dos_call(Registers& regs) {
   const uint32_t call_number = int21_calls_++;
-  const std::optional<Fault> fault = take_fault(regs, call_number);
+  const std::optional<Fault> fault = faults_.take([&](const Fault& f) { return hits(f, regs, call_number); });
   if (!fault) return kernel_->int21(regs);
   switch (fault->kind) {
     case FaultKind::fail:
@@ -91,25 +91,11 @@ void Machine::dos_call(Registers& regs) {
   }
 }
 
-std::optional<Fault> Machine::take_fault(const Registers& regs, uint32_t call_number) {
-  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-    if (!hits(*it, regs, call_number)) continue;
-    const Fault fault = *it;
-    if (it->times == 1) {
-      faults_.erase(it);
-    } else if (it->times > 1) {
-      --it->times;
-    }
-    return fault;
-  }
-  return std::nullopt;
-}
-
-// INT 2Fh AX = 160Ah asks for Windows: AX = 0 and BX = its version (CX = 3: enhanced
-// mode); plain DOS leaves the registers as they were.
+// INT 2Fh AX = 160Ah asks for Windows: AX = 0 (unless a test machine answers another) and
+// BX = its version (CX = 3: enhanced mode); plain DOS leaves the registers as they were.
 void Machine::windows_query(Registers& regs) const {
   if (regs.ax != 0x160A || !config_.windows_version) return;
-  regs.ax = 0;
+  regs.ax = config_.windows_answer;
   regs.bx = *config_.windows_version;
   regs.cx = 3;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/armed_faults.h"
+#include "platform/dos_errors.h"
 #include "platform/memory.h"
 #include "platform/registers.h"
 #include "platform/short_name_cache.h"
@@ -41,6 +43,11 @@ struct MachineConfig {
   bool long_names = true;              // false: plain DOS, every 71xxh answers 7100h
   // What INT 2Fh AX = 160Ah answers: AX = 0 and BX = this; nullopt leaves AX unchanged.
   std::optional<uint16_t> windows_version = 0x0400;
+  // The AX of that answer; a handler other than Windows may leave another with a BX.
+  uint16_t windows_answer = 0;
+  // The calls that reach the host's files; nullptr: the host's own. Tests give a double
+  // that fails chosen calls; it must outlive the machine.
+  host::Calls* host_calls = nullptr;
 
   // The host machine: C: on "/", the process's working directory, arguments and binary.
   static MachineConfig for_host(const HostProcess& process);
@@ -65,7 +72,7 @@ struct Fault {
   uint16_t ax_mask = 0xFF00;  // 0xFF00: any AL; 0xFFFF: exactly this AX
   std::optional<uint32_t> call_index;  // only the INT 21h call with this number (0 = first)
   FaultKind kind = FaultKind::fail;
-  uint16_t code = 5;
+  uint16_t code = dos_error::access_denied;
   uint16_t count = 0;
   uint32_t times = 1;  // matching calls to hit; 0: every one
 };
@@ -97,7 +104,7 @@ class Machine {
   const std::vector<InterruptRecord>& recorded() const { return records_; }
   void clear_recorded() { records_.clear(); }
   // Tests: the next matching INT 21h calls are answered by the fault instead.
-  void inject(const Fault& fault) { faults_.push_back(fault); }
+  void inject(const Fault& fault) { faults_.arm(fault); }
   // The number of INT 21h calls made so far.
   uint32_t int21_calls() const { return int21_calls_; }
   // Tests: the directories listed, and those given their short names, so far.
@@ -105,8 +112,6 @@ class Machine {
 
  private:
   void dos_call(Registers& regs);
-  // The first fault that hits this call, counted off its times.
-  std::optional<Fault> take_fault(const Registers& regs, uint32_t call_number);
   void windows_query(Registers& regs) const;
 
   MachineConfig config_;
@@ -115,7 +120,7 @@ class Machine {
   std::unique_ptr<DosKernel> kernel_;
   bool recording_ = false;
   std::vector<InterruptRecord> records_;
-  std::vector<Fault> faults_;
+  ArmedFaults<Fault> faults_;
   uint32_t int21_calls_ = 0;
 };
 

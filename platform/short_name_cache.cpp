@@ -131,7 +131,7 @@ ShortNameCache::Call::~Call() { cache_.in_call_ = false; }
 // The host names of a directory in the order the host gives them.
 uint16_t ShortNameCache::list(const std::string& directory, std::vector<std::string>& names,
                               host::DirectoryStamp& stamp) {
-  if (const uint16_t error = host::list_directory(directory, names, stamp)) return error;
+  if (const uint16_t error = host_.list_directory(directory, names, stamp)) return error;
   ++work_.listings;
   return 0;
 }
@@ -172,7 +172,7 @@ ShortNameCache::Directory* ShortNameCache::look(const std::string& directory, ui
   if (known != directories_.end()) {
     Directory& cached = known->second;
     if (in_call_ && cached.call == call_) return &cached;
-    if (host::unchanged_since(directory, cached.stamp)) {
+    if (host_.unchanged_since(directory, cached.stamp)) {
       cached.call = call_;
       return &cached;
     }

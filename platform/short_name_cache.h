@@ -30,6 +30,8 @@ struct DirectoryEntry {
 
 class ShortNameCache {
  public:
+  explicit ShortNameCache(host::Files& host) : host_(host) {}
+
   // The entries of a host directory, brought up to date with what it holds now: names that
   // are gone are dropped, new ones get the smallest alias free. A host name that has no
   // long name (see cp437::name_from_utf8) still has an alias, so that it can be reached by
@@ -96,6 +98,7 @@ class ShortNameCache {
   void enter(Directory& directory);
   void name(Directory& directory);
 
+  host::Files& host_;
   std::map<std::string, Directory> directories_;
   uint64_t call_ = 0;
   bool in_call_ = false;

@@ -14,6 +14,13 @@
 namespace platform {
 namespace {
 
+// A short-name cache over the host's own calls, as a kernel builds one.
+struct CacheOnHost {
+  host::PosixCalls calls;
+  host::Files files{calls};
+  ShortNameCache cache{files};
+};
+
 std::vector<std::string> short_names_of(ShortNameCache& cache, const std::filesystem::path& directory) {
   uint16_t error = 0;
   const std::vector<DirectoryEntry>* entries = cache.entries(directory.native(), error);
@@ -27,7 +34,8 @@ TEST(ShortNameCache, AliasesFollowTheSortedHostNamesAndAreKept) {
   TestMachine t;
   // Written in an order other than the sorted one.
   for (const char* name : {"Longfile Gamma.sid", "Longfile Alpha.sid", "Longfile Beta.sid"}) t.write_file(name, name);
-  ShortNameCache cache;
+  CacheOnHost on_host;
+  ShortNameCache& cache = on_host.cache;
   EXPECT_EQ(short_names_of(cache, t.root()),
             (std::vector<std::string>{"Longfile Alpha.sid=LONGFI~1.SID", "Longfile Beta.sid=LONGFI~2.SID",
                                       "Longfile Gamma.sid=LONGFI~3.SID"}));
@@ -102,7 +110,8 @@ const Named clashing[] = {
 TEST(ShortNameCache, EveryHostNameHasADosNameOfItsOwn) {
   TestMachine t;
   for (const Named& named : clashing) t.write_file(named.host, named.host);
-  ShortNameCache cache;
+  CacheOnHost on_host;
+  ShortNameCache& cache = on_host.cache;
   uint16_t error = 0;
   const std::vector<DirectoryEntry>* entries = cache.entries(t.root().native(), error);
   ASSERT_NE(entries, nullptr);
@@ -121,7 +130,8 @@ TEST(ShortNameCache, EveryHostNameHasADosNameOfItsOwn) {
 TEST(ShortNameCache, ANameWithoutALongNameIsNeverItsLossyForm) {
   TestMachine t;
   t.write_file("ø.sid", "");
-  ShortNameCache cache;
+  CacheOnHost on_host;
+  ShortNameCache& cache = on_host.cache;
   EXPECT_EQ(short_names_of(cache, t.root()), (std::vector<std::string>{"-=_~1.SID"}));
   t.write_file("€.sid", "");
   t.write_file("_.sid", "");

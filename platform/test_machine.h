@@ -52,11 +52,13 @@ struct TestDrive {
 struct TestMachineOptions {
   bool long_names = true;                            // false: plain DOS
   std::optional<uint16_t> windows_version = 0x0400;  // nullopt: INT 2Fh answers nothing
+  uint16_t windows_answer = 0;                       // the AX that comes with the version
   bool c_long_names = true;                          // false: C: is a drive without long names
   std::vector<TestDrive> extra_drives;               // each on a temporary directory of its own
   std::string keys;                                  // what the console's keyboard yields
   std::vector<std::string> arguments;                // the host's argv[1..]
   std::string program_path = "/VELKO.EXE";           // host path; C:\VELKO.EXE in the prefix
+  host::Calls* host_calls = nullptr;                 // a double of the host's calls; it must outlive the machine
 
   // DOS without Windows: no long-filename services and no answer to INT 2Fh.
   static TestMachineOptions plain_dos() {
@@ -105,6 +107,8 @@ class TestMachine {
     config.program_path = options_.program_path;
     config.long_names = options_.long_names;
     config.windows_version = options_.windows_version;
+    config.windows_answer = options_.windows_answer;
+    config.host_calls = options_.host_calls;
     return config;
   }
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "tools/run_command.h"
+#include "app/run_command.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(CheckIncludes, AllowsOnlyTheOwnFolderAndTheLayersBelow) {
       {"platform/dos/kernel.cpp", "platform/names/cp437.h", true},
       {"app/program.cpp", "longname/long_name_layer.h", true},
       {"fuzz/header_report_fuzz.cpp", "app/program.h", true},
-      {"doc/manual_page_test.cpp", "tools/run_command.h", true},
+      {"doc/manual_page_test.cpp", "app/run_command.h", true},
       {"tools/picture_run.cpp", "fuzz/finding.h", false},
       {"runtime/runtime.cpp", "records.h", false},       // names no folder
       {"scratch/notes.cpp", "platform/machine.h", false},  // a folder the table lacks
@@ -45,7 +45,7 @@ TEST(CheckIncludes, AllowsOnlyTheOwnFolderAndTheLayersBelow) {
     fs::create_directories((tree / c.file).parent_path());
     std::ofstream(tree / c.file) << "// A file of a layer.\n#include <vector>\n\n#include \"" << c.included
                                  << "\"\n";
-    const tools::CommandResult check = tools::run_command(
+    const app::testing::CommandResult check = app::testing::run_command(
         {"bash", std::string(VELKO_SOURCE_DIR) + "/tools/check_includes.sh", tree.string()});
     EXPECT_EQ(check.status, c.allowed ? 0 : 1) << check.output;
     EXPECT_EQ(check.output.find(c.file) != std::string::npos, !c.allowed) << check.output;

@@ -1,4 +1,4 @@
-// Test support for the tests that check what other programs make of ours (groff of the
+// Test support for the tests that run other programs (tmux for the terminal, groff of the
 // manual page, dpkg-deb of the package): one host command run to its end, its output
 // collected.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace app::testing {
 
 struct CommandResult {
   int status = -1;  // the exit code; -1 when the command could not be run or did not end normally
@@ -48,4 +48,4 @@ inline bool installed(const std::string& program) {
   return run_command({"sh", "-c", "command -v \"$0\" >/dev/null", program}).status == 0;
 }
 
-}  // namespace tools
+}  // namespace app::testing
