@@ -23,6 +23,8 @@ TEST(TextToNumber, ConvertsEveryFormOrGivesZero) {
       {"", 0}, {"   ", 0}, {"3 ", 0}, {"3a", 0}, {"+ 3", 0}, {"$", 0}, {"+", 0}, {"-", 0},
       {"+$", 0}, {"--3", 0}, {"$-1", 0}, {"$g", 0}, {"3\t", 0}, {"\t3", 0},
       {"2147483648", 0}, {"-2147483649", 0}, {"$100000000", 0}, {"99999999999", 0},
+      // a set bit pushed out of 32 bits fails: it does not wrap round to the low digits
+      {"$100000003", 0},
   };
   for (const Conversion& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
 }

@@ -48,6 +48,7 @@ TEST_F(ArgumentsTest, QuotedPartsHoldBlanksAndQuotesAreNeverPartOfAnArgument) {
       {"x ab\"", {"x", "ab"}},
       {"a \"", {"a"}},
       {"a\tb", {"a\tb"}},
+      {"\ta b", {"\ta", "b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("tail `") + c.tail + "`");
@@ -76,6 +77,9 @@ TEST_F(ArgumentsTest, ArgStartLeavesTheQuotesOpenWhereTheTextBegins) {
   // Either quote character works, each closing only its own level.
   start_with("'a\"b' \"c'd\"");
   EXPECT_EQ(arguments(), (std::vector<std::string>{"ab", "cd"}));
+  // Two levels of different quotes close innermost first; the outermost ends the quoted part.
+  start_with("'\"a b\"' c");
+  EXPECT_EQ(arguments(), (std::vector<std::string>{"a b", "c"}));
 }
 
 TEST_F(ArgumentsTest, ArgumentZeroIsTheProgramPathInItsLongForm) {

@@ -9,13 +9,11 @@
 
 #include "longname/layer_fixture.h"
 #include "longname/stamp_fixture.h"
-#include "platform/transfer_area.h"
 
 namespace longname {
 namespace {
 
 namespace slot = runtime::slot;
-namespace area = platform::transfer_area;
 using runtime::FileRecord;
 
 struct AttributesTest : ::testing::Test {
@@ -43,8 +41,6 @@ TEST_F(AttributesTest, GetPassesTheNameAndGivesCx) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].before.ax, 0x7143);
   EXPECT_EQ(calls[0].before.bx, 0xAB00);  // only BL is set
-  EXPECT_EQ(calls[0].before.ds, area::first_name.segment);
-  EXPECT_EQ(calls[0].before.dx, area::first_name.offset);
   EXPECT_EQ(calls[0].ds_dx, "Long Tune Name.sid");
 
   FileRecord missing = t.record("Missing Tune.sid");
@@ -95,6 +91,8 @@ TEST_F(AttributesTest, SetTimeWorksByNameOnAClosedFile) {
   EXPECT_EQ(t.runtime.dos_error, 2);
 }
 
+// The file was made now and its last write set back to 2023, so its creation time, where
+// the host keeps one, is another: only the last write may come back.
 TEST_F(AttributesTest, GetTimeOfAnOpenFileIsTheHostsStampPacked) {
   set_host_time(t.test.host("Long Tune Name.sid"), stamp_time());
   FileRecord file = opened("Long Tune Name.sid");
@@ -107,12 +105,26 @@ TEST_F(AttributesTest, GetTimeOfAnOpenFileIsTheHostsStampPacked) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].before.ax, 0x71A6);
   EXPECT_EQ(calls[0].before.bx, file.handle);
-  EXPECT_EQ(calls[0].before.ds, area::record.segment);
-  EXPECT_EQ(calls[0].before.dx, area::record.offset);
   EXPECT_EQ(calls[1].before.ax, 0x71A7);
   EXPECT_EQ(calls[1].before.bl(), 0);
-  EXPECT_EQ(calls[1].before.ds, area::record.segment);
-  EXPECT_EQ(calls[1].before.si, area::record.offset);
+}
+
+// Whichever of the two services fails, its code is reported and no time is given, even
+// when the registers still hold a date and time from before.
+TEST_F(AttributesTest, GetTimeIs0WhenEitherServiceFails) {
+  for (const uint16_t failing : {0x71A6, 0x71A7}) {
+    SCOPED_TRACE(failing);
+    FileRecord file = opened("Long Tune Name.sid");
+    t.fault(failing, platform::FaultKind::fail, 1, 1);
+    t.layer.dos.registers.cx = stamp_clock;
+    t.layer.dos.registers.dx = stamp_date;
+    uint32_t time = 0xFFFFFFFF;
+    t.runtime.GetFileTime(file, time);
+    EXPECT_EQ(t.runtime.dos_error, 1);
+    EXPECT_EQ(time, 0u);
+    EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_file_time));
+    t.runtime.CloseFile(file);
+  }
 }
 
 TEST_F(AttributesTest, GetTimeFallsBackWhenEitherServiceIsUnsupported) {

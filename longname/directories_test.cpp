@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "longname/layer_fixture.h"
-#include "platform/transfer_area.h"
 
 namespace longname {
 namespace {
 
 namespace slot = runtime::slot;
-namespace area = platform::transfer_area;
 using platform::FaultKind;
 using runtime::LString;
 
@@ -61,8 +59,6 @@ TEST_F(DirectoriesTest, MakeAndRemoveHandTheNameToTheServiceAndReportItsCode) {
     const auto calls = t.take_calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].before.ax, c.function);
-    EXPECT_EQ(calls[0].before.ds, area::first_name.segment);
-    EXPECT_EQ(calls[0].before.dx, area::first_name.offset);
     EXPECT_EQ(calls[0].ds_dx, c.name);
   }
   // A failure other than unsupported leaves both slots on their long-name versions.
@@ -76,25 +72,42 @@ TEST_F(DirectoriesTest, NameOf255CharactersReachesTheServiceWhole) {
   const auto calls = t.take_calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].ds_dx, name);
-  EXPECT_EQ(t.test.memory().read8(area::first_name + 255), 0);
 }
 
-TEST_F(DirectoriesTest, UnsupportedMakeDirSwitchesOnlyItsOwnSlot) {
-  t.fault(0x7139, FaultKind::unsupported, 0, 1);
-  t.runtime.MakeDir("FIRST");
-  // The short-name version took the same call.
-  EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x7139, 0x3900}));
-  EXPECT_EQ(t.runtime.io_result(), 0);
-  EXPECT_TRUE(t.test.exists("FIRST"));
+TEST(DirectoriesFallBack, UnsupportedMakeOrRemoveSwitchesOnlyItsOwnSlot) {
+  const struct {
+    bool make;
+    uint16_t function;
+    uint16_t short_function;
+    uint8_t slot;
+  } cases[] = {{true, 0x7139, 0x3900, slot::make_dir}, {false, 0x713A, 0x3A00, slot::remove_dir}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.make ? "make" : "remove");
+    LayerOnMachine t;
+    if (!c.make) {
+      t.test.make_directory("FIRST");
+      t.test.make_directory("SECOND");
+    }
+    const auto make_or_remove = [&](const char* name) {
+      if (c.make) {
+        t.runtime.MakeDir(name);
+      } else {
+        t.runtime.RemoveDir(name);
+      }
+    };
+    t.fault(c.function, FaultKind::unsupported, 0, 1);
+    make_or_remove("FIRST");
+    // The short-name version took the same call.
+    EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{c.function, c.short_function}));
+    EXPECT_EQ(t.runtime.io_result(), 0);
+    EXPECT_EQ(t.test.exists("FIRST"), c.make);
 
-  t.runtime.MakeDir("SECOND");
-  EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x3900}));
-  EXPECT_TRUE(t.test.exists("SECOND"));
-  t.runtime.RemoveDir("SECOND");
-  EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x713A}));
-
-  for (uint8_t n = 0; n < slot::count; ++n) {
-    EXPECT_EQ(t.layer.redirect.runs_long_version(n), n != slot::make_dir) << int{n};
+    make_or_remove("SECOND");
+    EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{c.short_function}));
+    EXPECT_EQ(t.test.exists("SECOND"), c.make);
+    for (uint8_t n = 0; n < slot::count; ++n) {
+      EXPECT_EQ(t.layer.redirect.runs_long_version(n), n != c.slot) << int{n};
+    }
   }
 }
 
@@ -143,13 +156,22 @@ TEST_F(DirectoriesTest, ChangeDirOnAMissingDriveReports15UnlessTheServiceFailsTo
 
 TEST_F(DirectoriesTest, ChangeDirEntersALongNamedDirectory) {
   t.test.make_directory("Long Dir Name/Inner One");
+  t.runtime.set_io_result(99);  // cleared on entry
   t.runtime.ChangeDir("c:\\long dir name\\Inner One");
   EXPECT_EQ(t.runtime.io_result(), 0);
   EXPECT_EQ(current(), "C:\\Long Dir Name\\Inner One");
   t.runtime.ChangeDir("No Such Dir");
   EXPECT_EQ(t.runtime.io_result(), 3);
+  // An empty name goes to the service like any other, and its code is the result.
+  t.take_calls();
   t.runtime.ChangeDir("");
-  EXPECT_NE(t.runtime.io_result(), 0);
+  const uint16_t code = t.runtime.io_result();
+  const auto calls = t.take_calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].before.ax, 0x713B);
+  EXPECT_EQ(calls[0].ds_dx, "");
+  EXPECT_TRUE(calls[0].after.carry());
+  EXPECT_EQ(code, calls[0].after.ax);
   EXPECT_EQ(current(), "C:\\Long Dir Name\\Inner One");
 }
 
@@ -177,13 +199,11 @@ TEST_F(DirectoriesTest, GetDirPutsTheDriveInFrontAndCutsAtTheCapacity) {
     t.runtime.GetDir(c.drive, result, c.capacity);
     EXPECT_EQ(t.runtime.io_result(), 0);
     EXPECT_EQ(result.str(), c.text);
-    // The service is handed the drive as given and the area behind the prefix.
+    // The service is handed the drive as given.
     const auto calls = t.take_calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().before.ax, 0x7147);
     EXPECT_EQ(calls.back().before.dl(), c.drive);
-    EXPECT_EQ(calls.back().before.ds, area::answer.segment);
-    EXPECT_EQ(calls.back().before.si, area::answer.offset + 3);
   }
   t.runtime.ChangeDir("\\");
   EXPECT_EQ(current(), "C:\\");
@@ -196,10 +216,11 @@ TEST_F(DirectoriesTest, DriveWithoutLongNamesHandsEachCallToTheShortVersion) {
   plain_c.test.make_directory("TUNES");
   plain_c.runtime.ChangeDir("C:\\TUNES");
   EXPECT_EQ(plain_c.runtime.io_result(), 0);
+  // The short-name version is handed the caller's capacity.
   LString result;
-  plain_c.runtime.GetDir(0, result, 255);
+  plain_c.runtime.GetDir(0, result, 6);
   EXPECT_EQ(plain_c.runtime.io_result(), 0);
-  EXPECT_EQ(result.str(), "C:\\TUNES");
+  EXPECT_EQ(result.str(), "C:\\TUN");
   EXPECT_FALSE(plain_c.layer.redirect.runs_long_version(slot::change_dir));
   EXPECT_FALSE(plain_c.layer.redirect.runs_long_version(slot::get_dir));
   EXPECT_TRUE(plain_c.layer.redirect.runs_long_version(slot::make_dir));

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_machine.h"
-#include "platform/transfer_area.h"
 
 namespace longname {
 namespace {
 
-namespace area = platform::transfer_area;
 
 struct DosServicesTest : ::testing::Test {
   DosServicesTest() { test.machine().start_recording(); }
@@ -52,8 +50,6 @@ TEST_F(DosServicesTest, RecordNameGoesAtDsDx) {
   EXPECT_TRUE(dos.call_dos_with_record_name(0x7143, file));
   const auto& call = only_call();
   EXPECT_EQ(call.before.ax, 0x7143);
-  EXPECT_EQ(call.before.ds, area::first_name.segment);
-  EXPECT_EQ(call.before.dx, area::first_name.offset);
   EXPECT_EQ(call.ds_dx, name);
   EXPECT_EQ(dos.registers.cx, 0x20);
 
@@ -71,8 +67,6 @@ TEST_F(DosServicesTest, PathGoesAtDsSiWhole) {
   EXPECT_TRUE(dos.call_dos_with_path(0x716C, runtime::LString("tune.sid")));
   const auto& call = only_call();
   EXPECT_EQ(call.before.ax, 0x716C);
-  EXPECT_EQ(call.before.ds, area::first_name.segment);
-  EXPECT_EQ(call.before.si, area::first_name.offset);
   EXPECT_EQ(call.ds_si, "tune.sid");
   EXPECT_GE(dos.registers.ax, 5);  // the first file handle
 

@@ -88,20 +88,26 @@ void Files::ResetFile(FileRecord& file, uint16_t record_size) {
 
 void Files::RewriteFile(FileRecord& file, uint16_t record_size) {
   if (!ready_to_open(file)) return;
-  if (erase_before_rewrite(file) != 0) return;
-  if (LongOpen(file, record_size, action_create_new, false)) return;
+  const EraseOutcome erased = erase_before_rewrite(file);
+  if (erased.code != 0) return;
+  if (LongOpen(file, record_size, erased.create_action, false)) return;
   redirect_.fall_back<slot::rewrite_file>()(file, record_size);
 }
 
 // Not found and access denied let the create go on: the create then reports a file that
 // could not be deleted.
-uint16_t Files::erase_before_rewrite(runtime::RecordRef file) {
+Files::EraseOutcome Files::erase_before_rewrite(runtime::RecordRef file) {
   // Through the routing table, so the erase is whichever version its slot holds now.
   runtime_.EraseFile(file);
   const uint16_t code = runtime_.io_result();
-  if (code == 0 || code == error_file_not_found || code == error_access_denied) return 0;
+  if (code == error_file_not_found && !redirect_.runs_long_version(slot::erase_file)) {
+    // The short-name erase sees 8.3 names only, so a long-named file may still be there:
+    // the create replaces it, which a read-only file still refuses.
+    return {0, action_replace};
+  }
+  if (code == 0 || code == error_file_not_found || code == error_access_denied) return {};
   runtime_.set_io_result(code);
-  return code;
+  return {code};
 }
 
 void Files::EraseFile(runtime::RecordRef file) {

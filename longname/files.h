@@ -21,6 +21,7 @@ class Redirect;
 // The actions LongOpen hands the create-or-open service.
 constexpr uint16_t action_open_existing = 0x01;
 constexpr uint16_t action_create_new = 0x10;
+constexpr uint16_t action_replace = 0x12;  // empty an existing file, create a missing one
 
 // The fields of a record that an open fills in, alike in both kinds of record.
 struct OpenFields {
@@ -50,9 +51,14 @@ class Files {
   void RenameFile(runtime::FileRecord& file, const runtime::LString& new_name);
   void CloseFile(runtime::FileRecord& file);
 
-  // The delete that a rewrite starts with, through whichever erase slot 6 runs now. Gives 0
-  // when the create may go on, else the code, left in io_result.
-  uint16_t erase_before_rewrite(runtime::RecordRef file);
+  // What the delete that a rewrite starts with leaves for the create: code 0 when the create
+  // may go on, with the action it takes; else the code, also left in io_result.
+  struct EraseOutcome {
+    uint16_t code = 0;
+    uint16_t create_action = action_create_new;
+  };
+  // The delete, through whichever erase slot 6 runs now.
+  EraseOutcome erase_before_rewrite(runtime::RecordRef file);
   // Closes a handle with DOS function 3Eh through the shared record, except the standard
   // handles 0 to 4, which belong to the program's whole run. Gives 0 or the DOS error code.
   uint16_t close_handle(uint16_t handle);

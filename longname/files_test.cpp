@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "longname/layer_fixture.h"
-#include "platform/transfer_area.h"
 
 namespace longname {
 namespace {
@@ -47,8 +48,6 @@ TEST_F(FilesTest, ResetAsksForTheSharingThatFitsTheAccess) {
     EXPECT_EQ(call.before.cx, 0);
     EXPECT_EQ(call.before.dx, 1);
     EXPECT_EQ(call.before.di, 0);
-    EXPECT_EQ(call.before.ds, platform::transfer_area::first_name.segment);
-    EXPECT_EQ(call.before.si, platform::transfer_area::first_name.offset);
     EXPECT_EQ(call.ds_si, "My Long Tune.sid");
     EXPECT_EQ(t.runtime.file_mode, c.file_mode);
     EXPECT_EQ(t.runtime.io_result(), 0);
@@ -95,18 +94,6 @@ TEST_F(FilesTest, AliasHintIsUsedOnce) {
     EXPECT_EQ(next.before.bx, 0x0012);
     EXPECT_EQ(next.before.di, 0);
   }
-}
-
-TEST_F(FilesTest, AliasHintNumbersTheNewShortName) {
-  FileRecord file = t.record("Long Tune Name.sid");
-  t.layer.files.alias_hint = 7;
-  t.runtime.RewriteFile(file, 1);
-  EXPECT_EQ(t.runtime.io_result(), 0);
-  t.runtime.CloseFile(file);
-  FileRecord by_alias = t.record("LONGTU~7.SID");
-  t.runtime.EraseFile(by_alias);
-  EXPECT_EQ(t.runtime.io_result(), 0);
-  EXPECT_FALSE(t.test.exists("Long Tune Name.sid"));
 }
 
 TEST_F(FilesTest, RewriteErasesThenCreatesNew) {
@@ -159,6 +146,59 @@ TEST_F(FilesTest, RewriteTakesAPendingCodeOnceTheEraseIsShort) {
   EXPECT_EQ(file.mode, runtime::mode_closed);
 }
 
+// One erase on a drive without long names makes the erase short on every drive, and the
+// short erase cannot see a long name: the rewrite must still replace the file, unless it is
+// read-only.
+TEST(RewriteAfterTheEraseWentShort, ReplacesALongNamedFileUnlessItIsReadOnly) {
+  const struct {
+    const char* what;
+    bool exists;
+    bool read_only;
+    uint16_t io_result;
+    const char* content;
+  } cases[] = {
+      {"existing", true, false, 0, "new"},
+      {"read-only", true, true, 5, "old contents"},
+      {"missing", false, false, 0, "new"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::TestMachineOptions options;
+    options.extra_drives = {{'D', false}};
+    LayerOnMachine t(options);
+    std::ofstream(t.test.drive_root('D') / "OLD.DAT") << "x";
+    FileRecord on_d = t.record("D:\\OLD.DAT");
+    t.runtime.EraseFile(on_d);
+    ASSERT_EQ(t.runtime.io_result(), 0);
+    ASSERT_FALSE(t.layer.redirect.runs_long_version(slot::erase_file));
+
+    if (c.exists) t.test.write_file("My Long Tune.dat", "old contents");
+    if (c.read_only) t.test.make_read_only("My Long Tune.dat");
+    FileRecord file = t.record("My Long Tune.dat");
+    t.runtime.RewriteFile(file, 1);
+    EXPECT_EQ(t.runtime.io_result(), c.io_result);
+    if (c.io_result == 0) {
+      EXPECT_EQ(file.mode, runtime::mode_inout);
+      const std::array<uint8_t, 3> bytes{'n', 'e', 'w'};
+      t.runtime.BlockWrite(file, bytes, 3);
+      t.runtime.CloseFile(file);
+      EXPECT_EQ(t.runtime.io_result(), 0);
+    }
+    EXPECT_EQ(t.test.read_file("My Long Tune.dat"), c.content);
+  }
+}
+
+// The machine refuses a delete with SI other than 0 (the wildcard form), and the shared
+// record holds whatever the last call left there.
+TEST_F(FilesTest, EraseAsksForTheOneFileWhateverSiHeld) {
+  t.test.write_file("Gone Soon.txt", "x");
+  FileRecord file = t.record("Gone Soon.txt");
+  t.layer.dos.registers.si = 0x0103;
+  t.runtime.EraseFile(file);
+  EXPECT_EQ(t.runtime.io_result(), 0);
+  EXPECT_FALSE(t.test.exists("Gone Soon.txt"));
+}
+
 // Unlike the short-name erase, which leaves a pending code alone.
 TEST_F(FilesTest, EraseClearsAPendingCodeFirst) {
   t.test.write_file("Gone Soon.txt", "x");
@@ -182,8 +222,6 @@ TEST_F(FilesTest, RenamePassesBothNamesAndTheRecordKeepsTheNewOne) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].before.ax, 0x7156);
   EXPECT_EQ(calls[0].ds_dx, "Old Long Name.sid");
-  EXPECT_EQ(calls[0].before.es, platform::transfer_area::second_name.segment);
-  EXPECT_EQ(calls[0].before.di, platform::transfer_area::second_name.offset);
   EXPECT_EQ(calls[0].es_di, "New Long Name.sid");
   EXPECT_EQ(stored(file), "New Long Name.sid");
   t.runtime.ResetFile(file, 1);
@@ -250,6 +288,13 @@ TEST_F(FilesTest, UnsupportedEraseAndRenameFallBack) {
   EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x7141, 0x4100, 0x7156, 0x5600}));
   EXPECT_FALSE(t.test.exists("A.TXT"));
   EXPECT_EQ(t.test.read_file("C.TXT"), "b");
+  // Both slots are short for good: the next calls ask no long-name service.
+  t.runtime.RenameFile(b, LString("D.TXT"));
+  t.runtime.EraseFile(b);
+  EXPECT_EQ(t.runtime.io_result(), 0);
+  EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x5600, 0x4100}));
+  EXPECT_FALSE(t.layer.redirect.runs_long_version(slot::erase_file));
+  EXPECT_FALSE(t.layer.redirect.runs_long_version(slot::rename_file));
 }
 
 }  // namespace

@@ -117,7 +117,12 @@ LString PathConversion::ShortPathName(const LString& path) {
 bool PathConversion::make_absolute(LString& dir) {
   const size_t colon = dir.view().find(':');
   if (colon == std::string_view::npos) {
-    LString current = CurrentDirectoryPath();
+    // Without the current directory the path names nothing, not a file at the root.
+    LString current;
+    if (const uint16_t code = read_current_directory(current)) {
+      runtime_.dos_error = code;
+      return false;
+    }
     // A rooted directory takes only the drive letter and colon of the current one.
     if (!dir.empty() && dir[1] == '\\') current.truncate(2);
     dir = current + dir.view();
@@ -132,8 +137,7 @@ bool PathConversion::make_absolute(LString& dir) {
   LString current;
   runtime_.GetDir(static_cast<uint8_t>(upper_case(dir)[1] - '@'), current);
   if (current.empty()) {
-    const uint16_t code = runtime_.pending_io_result();
-    runtime_.dos_error = code != 0 ? code : error_invalid_drive;
+    runtime_.dos_error = get_dir_failure();
     return false;
   }
   dir = with_trailing_backslash(current) + dir.view().substr(2);
@@ -161,14 +165,29 @@ bool PathConversion::resolve_components(LString& dir) {
 }
 
 LString PathConversion::CurrentDirectoryPath() {
+  LString path;
+  read_current_directory(path);
+  return path;
+}
+
+uint16_t PathConversion::read_current_directory(LString& path) {
   if ((redirect_.lfn_conversions & try_long_current_dir) != 0) {
     LString current;
     runtime_.GetDir(0, current, LString::capacity);
     // The record's AX tells whether the long-name GetDir met an unsupported service.
-    if (dos_.registers.ax != lfn_unsupported_code) return with_trailing_backslash(current);
+    if (dos_.registers.ax != lfn_unsupported_code) {
+      path = with_trailing_backslash(current);
+      // GetDir leaves the text empty only when it failed.
+      return current.empty() ? get_dir_failure() : 0;
+    }
     redirect_.lfn_conversions &= ~try_long_current_dir;
   }
-  return runtime_.ExpandEmptyPath();
+  return runtime_.ExpandEmptyPath(path);
+}
+
+uint16_t PathConversion::get_dir_failure() const {
+  const uint16_t code = runtime_.pending_io_result();
+  return code != 0 ? code : error_invalid_drive;
 }
 
 }  // namespace longname

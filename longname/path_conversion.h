@@ -35,6 +35,11 @@ class PathConversion {
   // Puts the current directory (of the current drive, or of the drive the directory names)
   // in front of a relative directory; false, with dos_error set, when there is none.
   bool make_absolute(runtime::LString& dir);
+  // The current directory of the current drive with a trailing backslash, as
+  // CurrentDirectoryPath gives it; 0, or the code of the read that could not get it.
+  uint16_t read_current_directory(runtime::LString& path);
+  // The code of a GetDir that gave no text, as it left it in io_result.
+  uint16_t get_dir_failure() const;
   // Replaces each over-long component of an absolute directory by the short name of its
   // first alias match; false, with dos_error 3, when a component has none.
   bool resolve_components(runtime::LString& dir);

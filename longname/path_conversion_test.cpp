@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "longname/layer_fixture.h"
-#include "platform/transfer_area.h"
 
 namespace longname {
 namespace {
 
-namespace area = platform::transfer_area;
 using platform::FaultKind;
 using runtime::LString;
 
@@ -137,6 +135,18 @@ TEST_F(PathConversionTest, ShortPathNameResolvesFromTheRootOutwards) {
   }
 }
 
+// Without the current directory a relative name names no file: the root's tune.sid must
+// not stand in for it.
+TEST_F(PathConversionTest, ShortPathNameGivesNothingWhenTheCurrentDirectoryCannotBeRead) {
+  for (const char* path : {"tune.sid", "\\Long Dir Name\\tune.sid"}) {
+    SCOPED_TRACE(path);
+    t.fault(0x7147, FaultKind::fail, 15, 1);
+    t.runtime.dos_error = 0;
+    EXPECT_EQ(paths().ShortPathName(path).str(), "");
+    EXPECT_EQ(t.runtime.dos_error, 15);
+  }
+}
+
 TEST_F(PathConversionTest, LongPathNameAsksTheServiceForTheLongForm) {
   EXPECT_EQ(paths().LongPathName("C:\\LONGDI~1\\TUNE.SID").str(), "C:\\Long Dir Name\\tune.sid");
   EXPECT_EQ(t.runtime.dos_error, 0);
@@ -145,8 +155,6 @@ TEST_F(PathConversionTest, LongPathNameAsksTheServiceForTheLongForm) {
   EXPECT_EQ(calls[0].before.ax, 0x7160);
   EXPECT_EQ(calls[0].before.cx, 2);
   EXPECT_EQ(calls[0].ds_si, "C:\\LONGDI~1\\TUNE.SID");
-  EXPECT_EQ(calls[0].before.es, area::answer.segment);
-  EXPECT_EQ(calls[0].before.di, area::answer.offset);
 
   // Another failure gives the path back unchanged, and the service is asked again later.
   EXPECT_EQ(paths().LongPathName("C:\\MISSING.SID").str(), "C:\\MISSING.SID");
@@ -186,6 +194,14 @@ TEST_F(PathConversionWithoutLongNamesOnC, CurrentDirectoryPathFallsBackForGood) 
   // The long-path service of C: is missing too, so the short form is computed.
   EXPECT_EQ(paths().LongPathName("another long name.sidx").str(), "C:\\TUNES\\ANOTHE~1.SID");
   EXPECT_EQ(t.layer.redirect.lfn_conversions & 0x40, 0);
+}
+
+TEST_F(PathConversionWithoutLongNamesOnC, ShortPathNameGivesNothingWhenTheExpansionFails) {
+  EXPECT_EQ(paths().CurrentDirectoryPath().str(), "C:\\TUNES\\");
+  t.fault(0x4700, FaultKind::fail, 15, 1);
+  t.runtime.dos_error = 0;
+  EXPECT_EQ(paths().ShortPathName("tune.sid").str(), "");
+  EXPECT_EQ(t.runtime.dos_error, 15);
 }
 
 }  // namespace

@@ -24,14 +24,18 @@ TEST(Installation, OnlyForWindows0395To7FFF) {
   const struct {
     std::optional<uint16_t> version;
     bool installed;
+    uint16_t ax = 0;  // what comes back in AX with the version
   } cases[] = {
       {std::nullopt, false}, {0x0394, false}, {0x0395, true}, {0x0400, true},
       {0x7FFF, true},        {0x8000, false}, {0xFFFF, false},
+      // A version in BX counts only with AX = 0.
+      {0x0400, false, 0x160A},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.version ? std::to_string(*c.version) : "no answer");
+    SCOPED_TRACE(c.version ? std::to_string(*c.version) + " AX " + std::to_string(c.ax) : "no answer");
     TestMachineOptions options;
     options.windows_version = c.version;
+    options.windows_answer = c.ax;
     LayerOnMachine t(options);
     t.test.write_file("TUNE.SID", "x");
 

@@ -66,14 +66,15 @@ uint16_t TextFiles::open_named(runtime::TextRecord& file) {
   const bool reset = file.mode == runtime::mode_input;
   const bool rewrite = file.mode == runtime::mode_output;
   const bool append = !reset && !rewrite;
+  uint16_t action = action_open_existing;
   if (rewrite) {
-    const uint16_t erase_code = files_.erase_before_rewrite(file);
-    if (erase_code != 0) return erase_code;
+    const Files::EraseOutcome erased = files_.erase_before_rewrite(file);
+    if (erased.code != 0) return erased.code;
+    action = erased.create_action;
   }
   runtime_.file_mode = static_cast<uint8_t>((runtime_.file_mode & kept_file_mode_bits) |
                                             (reset ? read_deny_write : write_deny_read));
   file.in_out_func = driver(reset ? &TextFiles::TextRead : &TextFiles::TextWrite);
-  const uint16_t action = rewrite ? action_create_new : action_open_existing;
   if (!files_.LongOpen(file, file.buffer_size, action, true)) {
     redirect_.restore_slot(runtime::slot::assign_text_file);
     runtime_.set_io_result(ShortTextOpen(file));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,29 @@ TEST(TextOpen, FailedOpensLeaveTheRecordClosedAndCreateNothing) {
   EXPECT_EQ(p.test.read_file("Locked File.txt"), "keep");
 }
 
+// After one erase on a drive without long names the erase step is short and cannot see a
+// long name; the text rewrite must still replace the file.
+TEST(TextOpen, RewriteAfterTheEraseWentShortReplacesALongNamedFile) {
+  TestMachineOptions options;
+  options.extra_drives = {{'D', false}};
+  Program p(options);
+  std::ofstream(p.test.drive_root('D') / "OLD.TXT") << "x";
+  runtime::FileRecord on_d = p.record("D:\\OLD.TXT");
+  p.runtime.EraseFile(on_d);
+  ASSERT_FALSE(p.layer.redirect.runs_long_version(runtime::slot::erase_file));
+
+  p.test.write_file("Long Text File.txt", "old line\r\n");
+  TextRecord file;
+  p.runtime.AssignTextFile(file, "Long Text File.txt");
+  p.runtime.RewriteText(file);
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  EXPECT_EQ(file.mode, runtime::mode_output);
+  p.runtime.WriteLineText(file, "new");
+  p.runtime.CloseText(file);
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  EXPECT_EQ(p.test.read_file("Long Text File.txt"), "new\r\n");
+}
+
 TEST(TextWrite, EmptiesAFullBufferAndTheRestOnClose) {
   Program p;
   TextRecord file;
@@ -168,6 +192,34 @@ TEST(TextOpen, AnUnnamedRecordWritesToStandardOutputAfterEveryStatementAndCloses
   EXPECT_EQ(out.mode, runtime::mode_closed);
   EXPECT_EQ(p.test.console().screen().row_text(0).substr(0, 4), "abcd");
   EXPECT_EQ(p.test.console().screen().cursor_row(), 1);
+}
+
+TEST(TextOpen, AnUnnamedRecordForWritingReportsAFailedDeviceQuery) {
+  Program p;
+  p.fault(0x4400, FaultKind::fail, 6, 1);
+  TextRecord out;
+  p.runtime.AssignTextFile(out, "");
+  p.runtime.RewriteText(out);
+  EXPECT_EQ(p.runtime.io_result(), 6);
+  EXPECT_EQ(out.mode, runtime::mode_closed);
+}
+
+// The first buffer ends right behind the first line; its refill fails. The failure leaves
+// nothing of the old buffer to read, so the next read line asks DOS again.
+TEST(TextRead, AFailedReadLeavesNothingToRead) {
+  Program p;
+  const std::string first(126, 'a');
+  p.test.write_file("Long Text File.txt", first + "\r\nsecond\r\n");
+  TextRecord file;
+  p.runtime.AssignTextFile(file, "Long Text File.txt");
+  p.runtime.ResetText(file);
+  EXPECT_EQ(p.runtime.ReadLineText(file).str(), first);
+  p.fault(0x3F00, FaultKind::fail, 30, 1);
+  EXPECT_EQ(p.runtime.ReadLineText(file).str(), "");
+  EXPECT_EQ(p.runtime.io_result(), 30);
+  EXPECT_EQ(p.runtime.ReadLineText(file).str(), "second");
+  EXPECT_EQ(p.runtime.io_result(), 0);
+  p.runtime.CloseText(file);
 }
 
 TEST(TextOpen, AnUnnamedRecordReadsStandardInput) {

@@ -1,7 +1,16 @@
 // The classic INT 21h functions on a small host tree, row by row as DOS answers them.
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/test_machine.h"
 
@@ -340,6 +349,54 @@ TEST(ClassicServices, AWriterHoldsTheFileAgainstOtherPrograms) {
   EXPECT_TRUE(other_call(0x3D02).carry()) << "the second handle still holds the file";
   EXPECT_FALSE(t.call(0x3E00, Regs().bx(again)).carry());
   EXPECT_FALSE(other_call(0x3D02).carry());
+}
+
+// A FIFO, a character device (by a link to /dev/null) and a socket named as files: every
+// open, classic or long-name, for reading or writing, is refused with 5 and returns at once.
+// Should an open wait on the FIFO after all, a watchdog opens its other end after two
+// seconds, so that the test fails instead of hanging.
+TEST(ClassicServices, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
+  TestMachine t;
+  ASSERT_EQ(::mkfifo(t.host("PIPE").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/null", t.host("DEVICE"));
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = t.host("SOCKET").native();
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  std::atomic<bool> done = false;
+  std::thread watchdog([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    const int other_end = ::open(t.host("PIPE").c_str(), O_RDWR | O_NONBLOCK);
+    if (other_end >= 0) ::close(other_end);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const struct {
+    uint16_t ax;
+    Registers regs;
+  } opens[] = {
+      {0x3D00, {}}, {0x3D01, {}}, {0x3D02, {}}, {0x3C00, {}},
+      {0x716C, Regs().bx(0x20).dx(1)}, {0x716C, Regs().bx(0x12).dx(1)}, {0x716C, Regs().bx(0x12).dx(0x12)},
+  };
+  for (const char* name : {"PIPE", "DEVICE", "SOCKET"}) {
+    for (const auto& open : opens) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(open.ax) + " BX " + std::to_string(open.regs.bx));
+      const Registers after = t.call(open.ax, name, open.regs);
+      EXPECT_TRUE(after.carry());
+      EXPECT_EQ(after.ax, 5);
+    }
+  }
+  const auto took = std::chrono::steady_clock::now() - started;
+  done = true;
+  watchdog.join();
+  ::close(listener);
+  EXPECT_LT(took, std::chrono::seconds(1)) << "an open waited";
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The long-filename functions (71xxh) on a small host tree: their registers, the long
 // names kept as written, and the 7100h answer where there are no long names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "platform/dos_time.h"
+#include "platform/faulty_calls.h"
 #include "platform/test_machine.h"
 
 namespace platform {
@@ -221,6 +225,55 @@ TEST(LongNameServices, HandleCallsFollowTheDriveOfTheHandle) {
   EXPECT_FALSE(t.call(0x71A6, Regs(info).bx(on_c)).carry());
   EXPECT_EQ(t.call(0x71A6, Regs(info).bx(on_d)).ax, 0x7100);
   EXPECT_EQ(t.call(0x71A6, Regs(info).bx(17)).ax, 6);
+}
+
+// 71A6h gives the host's birth time as the creation time (04h) where the file system keeps
+// one, and the last write at 14h: a file written back to 2001 after its birth shows both.
+// Where the file system keeps none, the last write stands in.
+TEST(LongNameServices, InformationByHandleGivesTheBirthAsCreationTime) {
+  const auto file_times = [](TestMachine& t, uint64_t& created, uint64_t& written) {
+    const uint16_t handle = t.call(0x716C, "Old Tune.sid", open_action(1, 0x20)).ax;
+    ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(transfer_area::record.offset)).carry());
+    const auto time_at = [&t](uint16_t offset) {
+      return t.memory().read32(transfer_area::record + offset) |
+             (uint64_t{t.memory().read32(transfer_area::record + offset + 4)} << 32);
+    };
+    created = time_at(0x04);
+    written = time_at(0x14);
+  };
+  const timespec last_write{978'350'400, 0};  // 1 January 2001, 12:00 UTC
+  const auto lay_file = [&last_write](const TestMachine& t) {
+    t.write_file("Old Tune.sid", "PSID");
+    const timespec times[2] = {{0, UTIME_OMIT}, last_write};
+    ASSERT_EQ(::utimensat(AT_FDCWD, t.host("Old Tune.sid").c_str(), times, 0), 0);
+  };
+
+  TestMachine t;
+  lay_file(t);
+  struct statx born {};
+  if (::statx(AT_FDCWD, t.host("Old Tune.sid").c_str(), 0, STATX_BTIME, &born) != 0 ||
+      (born.stx_mask & STATX_BTIME) == 0) {
+    GTEST_SKIP() << "the file system here keeps no birth times";
+  }
+  uint64_t created = 0, written = 0;
+  file_times(t, created, written);
+  EXPECT_EQ(written, dos_time::file_time_for(last_write));
+  EXPECT_EQ(created, dos_time::file_time_for({born.stx_btime.tv_sec, born.stx_btime.tv_nsec}));
+  EXPECT_NE(created, written);
+
+  host::FaultyCalls calls;
+  host::Fault no_birth;
+  no_birth.call = host::Call::birth_time;
+  no_birth.times = 0;
+  no_birth.error = ENODATA;
+  calls.inject(no_birth);
+  TestMachineOptions options;
+  options.host_calls = &calls;
+  TestMachine without(options);
+  lay_file(without);
+  file_times(without, created, written);
+  EXPECT_EQ(created, written);
+  EXPECT_EQ(written, dos_time::file_time_for(last_write));
 }
 
 }  // namespace

@@ -35,21 +35,19 @@ LString Runtime::FindFirstName(const LString& pattern) {
   return LString(std::string_view(name, strnlen(name, longest_found_name)));
 }
 
-LString Runtime::ExpandEmptyPath() {
+uint16_t Runtime::ExpandEmptyPath(LString& path) {
   const char drive = static_cast<char>('A' + dos_.call(DosRoute::registers(0x1900)).al());
   // DL = 0: the current drive.
   const platform::Registers regs = dos_.call_for_answer(DosRoute::registers(0x4700));
-  LString path(std::string{drive, ':', '\\'});
+  path = LString(std::string{drive, ':', '\\'});
   if (regs.carry()) {
     set_io_result(regs.ax);
-    return path;
+    return regs.ax;
   }
   const std::string directory = dos_.answer();
-  path += directory;
+  for (const char c : directory) path += upper(c);
   if (!directory.empty()) path += '\\';
-  LString upper_path;
-  for (const char c : path.view()) upper_path += upper(c);
-  return upper_path;
+  return 0;
 }
 
 }  // namespace runtime

@@ -32,11 +32,20 @@ TEST_F(DirectorySearch, PassesAtMost79CharactersOfThePattern) {
 }
 
 TEST_F(DirectorySearch, EmptyPathIsTheCurrentDirectoryWithABackslash) {
-  EXPECT_EQ(rt.ExpandEmptyPath().str(), "C:\\");
+  LString path;
+  EXPECT_EQ(rt.ExpandEmptyPath(path), 0);
+  EXPECT_EQ(path.str(), "C:\\");
   std::filesystem::create_directories(host("Long Folder Name/sub"));
   rt.ChangeDir("LONGFO~1\\sub");
   ASSERT_EQ(rt.io_result(), 0);
-  EXPECT_EQ(rt.ExpandEmptyPath().str(), "C:\\LONGFO~1\\SUB\\");
+  EXPECT_EQ(rt.ExpandEmptyPath(path), 0);
+  EXPECT_EQ(path.str(), "C:\\LONGFO~1\\SUB\\");
+
+  // A directory DOS cannot read leaves the drive alone, and the code says so.
+  fail_next(0x4700, 15);
+  EXPECT_EQ(rt.ExpandEmptyPath(path), 15);
+  EXPECT_EQ(path.str(), "C:\\");
+  EXPECT_EQ(rt.io_result(), 15);
 }
 
 }  // namespace

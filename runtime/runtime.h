@@ -110,8 +110,10 @@ class Runtime {
   [[noreturn]] void Halt(uint8_t exit_code);
 
   // The empty path expanded: current drive letter, colon, backslash, the current
-  // directory and a backslash unless it is the root, upper-cased.
-  LString ExpandEmptyPath();
+  // directory and a backslash unless it is the root, upper-cased. Gives 0, or the code of
+  // the 47h that could not read the directory, which is left in io_result too; the path
+  // then holds the drive alone.
+  uint16_t ExpandEmptyPath(LString& path);
 
  private:
   // Fills every slot with the runtime's own short-name version.
