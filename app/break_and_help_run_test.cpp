@@ -10,9 +10,9 @@
 
 #include "app/program.h"
 #include "app/velko_run_fixture.h"
-#include "platform/console.h"
-#include "platform/machine.h"
-#include "platform/test_machine.h"
+#include "platform/console/console.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/test_machine.h"
 
 namespace app {
 namespace {

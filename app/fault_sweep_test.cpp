@@ -20,9 +20,9 @@
 #include "app/program.h"
 #include "inspector/psid_image.h"
 #include "inspector/report_lines.h"
-#include "platform/faulty_calls.h"
-#include "platform/machine.h"
-#include "platform/test_machine.h"
+#include "platform/host/faulty_calls.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/test_machine.h"
 
 namespace app {
 namespace {

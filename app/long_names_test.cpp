@@ -18,7 +18,7 @@
 #include "app/child_process.h"
 #include "app/program.h"
 #include "inspector/psid_image.h"
-#include "platform/test_machine.h"
+#include "platform/pc/test_machine.h"
 
 namespace app {
 namespace {

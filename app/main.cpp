@@ -5,10 +5,10 @@
 #include "app/host_options.h"
 #include "app/host_process.h"
 #include "app/program.h"
-#include "platform/console.h"
-#include "platform/machine.h"
-#include "platform/output_buffer.h"
-#include "platform/standard_descriptors.h"
+#include "platform/console/console.h"
+#include "platform/pc/machine.h"
+#include "platform/console/output_buffer.h"
+#include "platform/host/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   platform::open_closed_standard_descriptors();

@@ -4,7 +4,7 @@
 
 #include "inspector/main_sequence.h"
 #include "longname/long_name_layer.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "runtime/console_access.h"
 #include "runtime/runtime.h"
 

@@ -13,8 +13,8 @@
 
 #include "app/program.h"
 #include "inspector/psid_image.h"
-#include "platform/screen.h"
-#include "platform/test_machine.h"
+#include "platform/console/screen.h"
+#include "platform/pc/test_machine.h"
 
 namespace app {
 namespace {

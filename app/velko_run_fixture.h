@@ -15,11 +15,11 @@
 #include "app/program.h"
 #include "inspector/psid_image.h"
 #include "inspector/report_lines.h"
-#include "platform/console.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/test_machine.h"
-#include "platform/transfer_area.h"
+#include "platform/console/console.h"
+#include "platform/pc/machine.h"
+#include "platform/console/screen.h"
+#include "platform/pc/test_machine.h"
+#include "platform/machine/transfer_area.h"
 
 namespace app {
 

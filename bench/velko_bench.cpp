@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/console.h"
-#include "platform/machine.h"
+#include "platform/console/console.h"
+#include "platform/pc/machine.h"
 
 namespace {
 

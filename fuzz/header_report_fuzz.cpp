@@ -15,11 +15,11 @@
 #include "app/program.h"
 #include "fuzz/finding.h"
 #include "fuzz/terminal_stream.h"
-#include "platform/device_console.h"
-#include "platform/machine.h"
-#include "platform/scripted_keys.h"
-#include "platform/terminal_device.h"
-#include "platform/test_machine.h"
+#include "platform/console/screen_console.h"
+#include "platform/pc/machine.h"
+#include "platform/keys/scripted_keys.h"
+#include "platform/console/terminal_device.h"
+#include "platform/pc/test_machine.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (tune != 0) config.arguments.push_back(std::to_string(tune));
   fuzz::TerminalCapture terminal;
   {
-    platform::DeviceConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
+    platform::ScreenConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
                                     std::make_unique<platform::ScriptedKeys>(""));
     platform::Machine machine(config, console);
     fuzz::expect(app::run_velko(machine) == 0, "the exit code is not 0");

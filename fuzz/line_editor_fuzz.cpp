@@ -10,11 +10,11 @@
 
 #include "fuzz/finding.h"
 #include "fuzz/terminal_stream.h"
-#include "platform/device_console.h"
-#include "platform/line_editor.h"
-#include "platform/scripted_keys.h"
-#include "platform/screen.h"
-#include "platform/terminal_device.h"
+#include "platform/console/screen_console.h"
+#include "platform/keys/line_editor.h"
+#include "platform/keys/scripted_keys.h"
+#include "platform/console/screen.h"
+#include "platform/console/terminal_device.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string keys(reinterpret_cast<const char*>(data), size);
   fuzz::TerminalCapture terminal;
   {
-    platform::DeviceConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
+    platform::ScreenConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
                                     std::make_unique<platform::ScriptedKeys>(keys));
     for (size_t n = lines_in(keys); n > 0; --n) {
       console.clear_screen();

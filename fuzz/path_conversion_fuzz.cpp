@@ -15,9 +15,9 @@
 
 #include "fuzz/finding.h"
 #include "longname/long_name_layer.h"
-#include "platform/console.h"
-#include "platform/machine.h"
-#include "platform/test_machine.h"
+#include "platform/console/console.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
 
 namespace {

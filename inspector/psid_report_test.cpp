@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "inspector/psid_image.h"
-#include "platform/machine.h"
-#include "platform/test_machine.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/test_machine.h"
 #include "runtime/console_access.h"
 #include "runtime/runtime.h"
 

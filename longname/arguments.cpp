@@ -5,7 +5,7 @@
 
 #include "longname/path_conversion.h"
 #include "longname/redirect.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "runtime/program_prefix.h"
 #include "runtime/runtime.h"
 

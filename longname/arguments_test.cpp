@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "longname/layer_fixture.h"
-#include "platform/program_prefix.h"
+#include "platform/machine/program_segment.h"
 
 namespace longname {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/registers.h"
+#include "platform/machine/registers.h"
 #include "runtime/dos_route.h"
 #include "runtime/lstring.h"
 #include "runtime/records.h"

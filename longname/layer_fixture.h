@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "longname/long_name_layer.h"
-#include "platform/machine.h"
-#include "platform/test_machine.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/test_machine.h"
 #include "runtime/records.h"
 #include "runtime/runtime.h"
 

@@ -1,6 +1,6 @@
 #include "longname/long_name_layer.h"
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "runtime/runtime.h"
 
 namespace longname {

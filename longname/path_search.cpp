@@ -8,7 +8,7 @@
 #include "longname/dos_services.h"
 #include "longname/path_strings.h"
 #include "longname/redirect.h"
-#include "platform/registers.h"
+#include "platform/machine/registers.h"
 #include "runtime/runtime.h"
 
 namespace longname {

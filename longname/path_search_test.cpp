@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "longname/layer_fixture.h"
-#include "platform/test_machine.h"
+#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
 
 namespace longname {

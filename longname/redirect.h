@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/memory.h"
+#include "platform/machine/memory.h"
 #include "runtime/routing_table.h"
 
 namespace runtime {

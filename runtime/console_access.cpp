@@ -1,7 +1,7 @@
 // The program's console operations, each one call of the PC's console.
 #include "runtime/console_access.h"
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace runtime {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/machine.h"
-#include "platform/transfer_area.h"
+#include "platform/pc/machine.h"
+#include "platform/machine/transfer_area.h"
 
 namespace runtime {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registers.h"
+#include "platform/machine/registers.h"
 
 namespace platform {
 class Machine;

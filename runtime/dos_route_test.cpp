@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/transfer_area.h"
+#include "platform/machine/transfer_area.h"
 #include "runtime/runtime_fixture.h"
 
 namespace runtime {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace runtime {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/memory.h"
+#include "platform/machine/memory.h"
 #include "runtime/lstring.h"
 
 namespace runtime {

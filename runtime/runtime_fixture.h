@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/test_machine.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
 
 namespace runtime {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "runtime/dos_route.h"
 #include "runtime/program_prefix.h"
 #include "runtime/runtime.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_prefix.h"
+#include "platform/machine/program_segment.h"
 #include "runtime/runtime_fixture.h"
 
 namespace runtime {

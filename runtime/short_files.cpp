@@ -1,6 +1,6 @@
 // The runtime's own open, create, erase, rename and close of typed and untyped files, on
 // the classic DOS functions (3Dh, 3Ch, 41h, 56h, 3Eh).
-#include "platform/registers.h"
+#include "platform/machine/registers.h"
 #include "runtime/dos_route.h"
 #include "runtime/record_rules.h"
 #include "runtime/runtime.h"

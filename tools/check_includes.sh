@@ -11,6 +11,13 @@ cd "$root"
 # lies in one of the allowed folders, at any depth.
 declare -A may_include=(
   [platform]="platform"
+  [platform/host]="platform/host"
+  [platform/names]="platform/names platform/host"
+  [platform/keys]="platform/keys platform/names platform/host"
+  [platform/console]="platform/console platform/keys platform/names platform/host"
+  [platform/machine]="platform/machine platform/console platform/keys platform/names platform/host"
+  [platform/dos]="platform/dos platform/machine platform/console platform/keys platform/names platform/host"
+  [platform/pc]="platform"
   [runtime]="runtime platform"
   [longname]="longname runtime platform"
   [inspector]="inspector runtime platform"
@@ -51,9 +58,12 @@ while IFS= read -r file; do
     status=1
     continue
   fi
+  # A room's tests may run what they test on the assembled PC, so they see the whole platform.
+  folders=${may_include[$row]}
+  [[ $row == platform/* && $file == *_test.cpp ]] && folders="platform"
   while IFS= read -r included; do
-    if ! allowed "$included" "${may_include[$row]}"; then
-      echo "$file: #include \"$included\": $row/ may include only from ${may_include[$row]}"
+    if ! allowed "$included" "$folders"; then
+      echo "$file: #include \"$included\": $row/ may include only from $folders"
       status=1
     fi
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/p' "$file")

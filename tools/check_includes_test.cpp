@@ -28,14 +28,14 @@ TEST(CheckIncludes, AllowsOnlyTheOwnFolderAndTheLayersBelow) {
       {"inspector/main_sequence.cpp", "longname/files.h", false},
       {"longname/files.cpp", "inspector/psid_report.h", false},
       {"runtime/runtime.h", "longname/files.h", false},
-      {"platform/machine.h", "runtime/records.h", false},
+      {"platform/pc/machine.h", "runtime/records.h", false},
       {"platform/dos/kernel.cpp", "platform/names/cp437.h", true},
       {"app/program.cpp", "longname/long_name_layer.h", true},
       {"fuzz/header_report_fuzz.cpp", "app/program.h", true},
       {"doc/manual_page_test.cpp", "app/run_command.h", true},
       {"tools/picture_run.cpp", "fuzz/finding.h", false},
       {"runtime/runtime.cpp", "records.h", false},       // names no folder
-      {"scratch/notes.cpp", "platform/machine.h", false},  // a folder the table lacks
+      {"scratch/notes.cpp", "platform/pc/machine.h", false},  // a folder the table lacks
   };
   for (const IncludeCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " includes " + c.included);

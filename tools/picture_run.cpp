@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/program.h"
-#include "platform/console.h"
-#include "platform/machine.h"
+#include "platform/console/console.h"
+#include "platform/pc/machine.h"
 
 namespace tools {
 namespace {

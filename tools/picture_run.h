@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/console/screen.h"
 
 namespace tools {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/names/cp437.h"
 
 namespace tools {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/screen.h"
+#include "platform/console/screen.h"
 
 namespace tools {
 

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "platform/names/cp437.h"
 #include "tools/picture_run.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/cp437.h"
+#include "platform/names/cp437.h"
 #include "tools/picture_run.h"
 #include "tools/screen_svg.h"
 

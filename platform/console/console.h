@@ -1,0 +1,41 @@
+// The text console of the PC: an 80x25 screen model of code page 437 cells in front of
+// one of three devices (in memory for tests, a terminal, plain text), and the keyboard
+// line editor.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/console/screen.h"
+
+namespace platform {
+
+struct HostTerminal;
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // An in-memory console whose keyboard yields the given key codes (code page 437 bytes:
+  // 8 Backspace, 27 Esc, 13 or 10 Enter, 3 Ctrl-C); when they run out, input has ended.
+  static std::unique_ptr<Console> in_memory(std::string keys = {});
+  // The console of the host process: a terminal when its output is one and the wishes
+  // allow escape sequences, plain text otherwise.
+  static std::unique_ptr<Console> for_host(const HostTerminal& terminal);
+
+  virtual void set_text_colour(uint8_t colour) = 0;  // 0-15; 16-31 that colour less 16, blinking
+  virtual void set_background(uint8_t colour) = 0;   // 0-7
+  virtual void clear_screen() = 0;
+  virtual void write(std::string_view cp437_text) = 0;  // at the cursor; 7, 8, 10, 13 act
+  virtual void end_line() = 0;                          // carriage return and line feed
+  // Reads one line with the line editor (at most 126 characters), echoing it; Enter moves
+  // the cursor to the start of the next line. The line end is not returned.
+  virtual std::string read_line() = 0;
+  virtual void set_break_check(bool on) = 0;  // off: Ctrl-C and Ctrl-Break end nothing
+  virtual bool break_check() const = 0;       // on at start, as DOS has it
+
+  virtual const Screen& screen() const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/console/exit_guard.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+// A signal handler and an atexit function reach nothing but static storage, so the one
+// live guard's target is kept here, and nowhere else.
+std::atomic<ExitGuard::Target*> active_target{nullptr};
+
+// The target stays set while it flushes, so a signal that comes meanwhile still restores.
+void on_exit() {
+  if (auto* target = active_target.load()) target->at_exit();
+}
+
+// Restores the terminal, then lets the signal do what it does by default: SA_RESETHAND
+// has put the default action back already, and the signal raised again, blocked while
+// this runs, is delivered the moment it returns. A fault is raised the same way rather
+// than left to come again, so a fault sent by kill ends the process too.
+void on_signal(int number) {
+  if (auto* target = active_target.exchange(nullptr)) target->at_signal();
+  ::raise(number);
+}
+
+enum class Role { none, ending, failed_write };
+
+// Stopping, continuing and the signals ignored by default end nothing, and kill and stop
+// cannot be caught; every other signal, the real-time ones too, ends a process.
+Role role_of(int number) {
+  switch (number) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH: return Role::none;
+    case SIGPIPE:
+    case SIGXFSZ: return Role::failed_write;
+    default: return Role::ending;
+  }
+}
+
+// Only the default action is replaced. A signal ignored when the run began (a job started
+// in the background) stays ignored, and one that already had a handler before the run (a
+// sanitizer's at a fault) stays with whoever set it.
+bool default_at_start(const struct sigaction& previous) {
+  return !(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_DFL;
+}
+}  // namespace
+
+// The C library keeps a few real-time signals for itself; asking about them fails, and
+// they are left alone.
+ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) {
+  [[maybe_unused]] static const bool registered = std::atexit(on_exit) == 0;
+  active_target.store(&target);
+  for (int number = 1; number < NSIG; ++number) {
+    const Role role = role_of(number);
+    // Without a terminal to restore, only the break keys' and the failed writes' signals
+    // change, and the others need not even be asked about.
+    const bool wanted = role == Role::failed_write || on_signals_ || number == SIGINT || number == SIGQUIT;
+    struct sigaction found {};
+    if (role == Role::none || !wanted || ::sigaction(number, nullptr, &found) != 0) continue;
+    previous_[number] = found;
+    if (role == Role::failed_write) take(number, SIG_IGN);
+    if (role == Role::ending && restores_at(number)) take(number, on_signal);
+  }
+}
+
+ExitGuard::~ExitGuard() {
+  active_target.store(nullptr);
+  for (int number = 1; number < NSIG; ++number) {
+    if (taken_[number]) give_back(number);
+  }
+}
+
+void ExitGuard::set_break_check(bool on) {
+  for (int number : {SIGINT, SIGQUIT}) {
+    if (!previous_[number]) continue;
+    if (!on) {
+      take(number, SIG_IGN);
+    } else if (restores_at(number)) {
+      take(number, on_signal);
+    } else {
+      give_back(number);
+    }
+  }
+}
+
+bool ExitGuard::restores_at(int number) const {
+  return on_signals_ && previous_[number] && default_at_start(*previous_[number]);
+}
+
+// Every signal is blocked while the handler runs, so that no second one cuts the restore
+// short.
+void ExitGuard::take(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  sigfillset(&action.sa_mask);
+  action.sa_handler = handler;
+  action.sa_flags = handler == on_signal ? SA_RESETHAND : 0;
+  if (::sigaction(number, &action, nullptr) == 0) taken_.set(number);
+}
+
+void ExitGuard::give_back(int number) {
+  ::sigaction(number, &*previous_[number], nullptr);
+  taken_.reset(number);
+}
+
+}  // namespace platform

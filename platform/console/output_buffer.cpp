@@ -1,0 +1,31 @@
+#include "platform/console/output_buffer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+void write_all(int fd, std::string_view bytes) noexcept {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+OutputBuffer::OutputBuffer(int fd) : fd_(fd) { pending_.reserve(piece); }
+
+void OutputBuffer::append(std::string_view bytes) {
+  pending_.append(bytes);
+  if (pending_.size() >= piece) flush();
+}
+
+void OutputBuffer::flush() {
+  write_all(fd_, pending_);
+  pending_.clear();
+}
+
+}  // namespace platform

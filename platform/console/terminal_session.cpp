@@ -1,0 +1,70 @@
+#include "platform/console/terminal_session.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/console/output_buffer.h"
+
+namespace platform {
+
+namespace {
+void set(int fd, const termios& modes) {
+  while (::tcsetattr(fd, TCSADRAIN, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+// No canonical lines, no echo, no flow control or input translation, one byte at least
+// per read. Suspending is switched off, so no key can leave a shell with raw modes.
+void make_raw(termios& modes) {
+  modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+}
+}  // namespace
+
+// A descriptor is a terminal exactly when it has terminal modes to give.
+TerminalSession::Found TerminalSession::probe(int fd) {
+  Found found;
+  found.fd = fd;
+  found.terminal = ::tcgetattr(fd, &found.modes) == 0;
+  return found;
+}
+
+// Both are probed before either changes, since they are often the same terminal. The raw
+// modes are read afresh: on that same terminal they hold the output's change already.
+TerminalSession::TerminalSession(const Found& in, const Found& out, bool raw_keys, bool colours)
+    : in_(in), out_(out), raw_keys_(raw_keys), reset_(colours ? terminal_reset : cursor_reset) {
+  if (out_.terminal) {
+    termios output = out_.modes;
+    output.c_oflag &= ~OPOST;
+    set(out_.fd, output);
+  }
+  if (raw_keys_ && in_.terminal && ::tcgetattr(in_.fd, &raw_) == 0) {
+    make_raw(raw_);
+    set_break_check(true);
+  } else {
+    raw_keys_ = false;
+  }
+}
+
+void TerminalSession::set_break_check(bool on) {
+  if (!raw_keys_) return;
+  if (on) {
+    raw_.c_lflag |= ISIG;
+  } else {
+    raw_.c_lflag &= ~ISIG;
+  }
+  set(in_.fd, raw_);
+}
+
+// The input side first: when both are one terminal, the output's saved modes then stand.
+void TerminalSession::restore() const noexcept {
+  if (out_.terminal) write_all(out_.fd, reset_);
+  if (raw_keys_) set(in_.fd, in_.modes);
+  if (out_.terminal) set(out_.fd, out_.modes);
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// The DOS kernel of the machine: the state of the running program (drives and current
+// directories, handles, the disk transfer area, directory searches) and the INT 21h
+// dispatch through tables indexed by function number, and by subfunction for 71h.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "platform/dos/search_services.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/file_handles.h"
+#include "platform/host/host_calls.h"
+#include "platform/host/host_files.h"
+#include "platform/machine/machine_config.h"
+#include "platform/machine/memory.h"
+#include "platform/machine/registers.h"
+
+namespace platform {
+
+class Console;
+class DosKernel;
+
+using Service = void (*)(DosKernel&, Registers&);
+struct ServiceRow {
+  uint8_t number;
+  Service service;
+};
+
+// Each file of services gives its rows.
+std::span<const ServiceRow> system_services();     // by AH: drives, version, exit
+std::span<const ServiceRow> classic_services();    // by AH: names and directories
+std::span<const ServiceRow> handle_services();     // by AH: open handles
+std::span<const ServiceRow> search_services();     // by AH: DTA and directory search
+std::span<const ServiceRow> long_name_services();  // by AL of AH = 71h
+
+void fail(Registers& regs, uint16_t code);  // carry set, AX = the DOS code
+void succeed(Registers& regs);              // carry clear
+void answer_unsupported(Registers& regs);   // carry set, AX = 7100h: no long-filename service
+void answer(Registers& regs, uint16_t error);  // fail with the code, or succeed for 0
+FarPtr ds_dx(const Registers& regs);
+FarPtr ds_si(const Registers& regs);
+FarPtr es_di(const Registers& regs);
+
+class DosKernel {
+ public:
+  DosKernel(const MachineConfig& config, RealMemory& memory, Console& console);
+
+  void int21(Registers& regs);
+  // The exit code of a 4Ch call, once, right after the program asked to end.
+  std::optional<uint8_t> take_exit_code() { return std::exchange(exit_code_, std::nullopt); }
+  void end_program(uint8_t code) { exit_code_ = code; }
+  void close_all_files() { handles_.close_all(); }
+
+  RealMemory& memory() { return memory_; }
+  Console& console() { return console_; }
+  host::Files& host() { return host_; }
+  DosPaths& paths() { return paths_; }
+  FileHandles& handles() { return handles_; }
+  DirectorySearches& searches() { return searches_; }
+  FarPtr dta() const { return dta_; }
+  void set_dta(FarPtr at) { dta_ = at; }
+  // What the console gave on a line read and the program has not read yet.
+  std::string& console_input() { return console_input_; }
+
+  // A zero-terminated name from the program's memory; nullopt when it is longer than any
+  // path a service takes.
+  std::optional<std::string> name_at(FarPtr at) const;
+  // Resolves the path at `at`; when it cannot be resolved the registers carry the code.
+  bool resolve(Registers& regs, FarPtr at, NameStyle style, Location& out);
+  // False for a drive marked as having no long names, where every 71xxh answers 7100h.
+  bool long_names_on(int drive) const;
+
+ private:
+  void fill(std::array<Service, 256>& table, std::span<const ServiceRow> rows);
+
+  RealMemory& memory_;
+  Console& console_;
+  bool long_names_;
+  host::PosixCalls posix_calls_;  // the host's own calls, unless the configuration gives others
+  host::Files host_;
+  DosPaths paths_;
+  FileHandles handles_;
+  DirectorySearches searches_;
+  FarPtr dta_;
+  std::string console_input_;
+  std::optional<uint8_t> exit_code_;
+  std::array<Service, 256> functions_{};
+  std::array<Service, 256> long_name_functions_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,281 @@
+// DOS paths resolved over the host directories of the machine's drives.
+#include "platform/dos/dos_paths.h"
+
+#include <algorithm>
+
+#include "platform/names/cp437.h"
+#include "platform/host/dos_errors.h"
+#include "platform/host/host_files.h"
+#include "platform/names/short_names.h"
+
+namespace platform {
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Every code that a long name may hold has exactly one host form, its glyph; a code below
+// 20h stands in no long name, whether the host holds it raw or as its picture.
+bool has_one_host_form(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; });
+}
+
+// The components of a path between its separators: both of DOS's, or the host's slash,
+// since a host name may hold a backslash.
+std::vector<std::string> split(std::string_view path, std::string_view separators = "\\/") {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = start;
+    while (end < path.size() && separators.find(path[end]) == std::string_view::npos) ++end;
+    if (end > start) parts.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+const DirectoryEntry* find_entry(const std::vector<DirectoryEntry>* entries, auto&& matches) {
+  if (entries == nullptr) return nullptr;
+  const auto it = std::find_if(entries->begin(), entries->end(), matches);
+  return it == entries->end() ? nullptr : &*it;
+}
+
+const DirectoryEntry* find_host_name(const std::vector<DirectoryEntry>* entries, const std::string& host_name) {
+  return find_entry(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+}
+
+std::optional<std::string> host_name_of(const DirectoryEntry* entry) {
+  if (entry == nullptr) return std::nullopt;
+  return entry->host_name;
+}
+
+// The host name of the entry of the directory's names that a component matches, in the
+// order of NameStyle. A long name is matched against the listing alone: a short name that
+// is no alias is the upper-cased long name of its entry, so only a component of an alias's
+// form can match a short name and no long name, and only then are the directory's short
+// names needed. An entry without a long name is reached by its alias alone.
+std::optional<std::string> listed_match(ShortNameCache& names, const std::string& directory,
+                                        std::string_view component, NameStyle style, uint16_t& error) {
+  if (style == NameStyle::classic) {
+    return host_name_of(find_entry(names.entries(directory, error),
+                                   [&](const DirectoryEntry& e) { return e.short_name == component; }));
+  }
+  std::optional<std::string> found = names.long_name_match(directory, component, error);
+  if (found || error != 0 || !short_names::has_alias_form(component)) return found;
+  return host_name_of(find_entry(names.entries(directory, error), [&](const DirectoryEntry& e) {
+    return short_names::equal_ignoring_case(e.short_name, component);
+  }));
+}
+
+// A host path's components, "." dropped and ".." taken back, as the kernel would walk them.
+std::vector<std::string> walked_components(std::string_view path) {
+  std::vector<std::string> parts;
+  for (std::string& part : split(path, "/")) {
+    if (part == ".") continue;
+    if (part != "..") {
+      parts.push_back(std::move(part));
+    } else if (!parts.empty()) {
+      parts.pop_back();
+    }
+  }
+  return parts;
+}
+
+// The working directory comes from getcwd and the drive roots from the configuration, both
+// as the host names them, so comparing their components is enough.
+std::vector<std::string> components_below(std::string_view root, std::string_view directory) {
+  const std::vector<std::string> base = walked_components(root);
+  std::vector<std::string> parts = walked_components(directory);
+  // Outside the drive, its root stands in.
+  if (parts.size() < base.size() || !std::equal(base.begin(), base.end(), parts.begin())) return {};
+  parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(base.size()));
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> Location::components() const {
+  std::vector<std::string> all = directories;
+  if (!host_name.empty()) all.push_back(host_name);
+  return all;
+}
+
+DosPaths::DosPaths(const MachineConfig& config, host::Files& host)
+    : drives_(drive_count), host_(host), names_(host) {
+  for (const DriveMapping& mapping : config.drives) {
+    const int number = upper(mapping.letter) - 'A';
+    if (number >= 0 && number < drive_count) drives_[number] = Drive{mapping.host_root, mapping.long_names, {}};
+  }
+  if (!drives_[2]) drives_[2] = Drive{"/", true, {}};
+  if (!config.working_directory.empty()) {
+    drives_[2]->current = components_below(drives_[2]->root, config.working_directory);
+  }
+}
+
+void DosPaths::select_drive(int drive_number) {
+  if (drive(drive_number) != nullptr) current_drive_ = drive_number;
+}
+
+const Drive* DosPaths::drive(int number) const {
+  if (number < 0 || number >= drive_count || !drives_[number]) return nullptr;
+  return &*drives_[number];
+}
+
+int DosPaths::drive_of(std::string_view dos_path) const {
+  if (dos_path.size() < 2 || dos_path[1] != ':') return current_drive_;
+  const int number = upper(dos_path[0]) - 'A';
+  return drive(number) != nullptr ? number : -1;
+}
+
+uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location& out) {
+  out = Location{};
+  out.drive = drive_of(dos_path);
+  if (out.drive < 0) return dos_error::invalid_drive;
+  const std::string_view rest = dos_path.size() >= 2 && dos_path[1] == ':' ? dos_path.substr(2) : dos_path;
+  const bool absolute = !rest.empty() && is_separator(rest[0]);
+  const std::vector<std::string> parts = split(rest);
+  if (parts.empty() && !absolute) return dos_error::path_not_found;
+  std::vector<std::string> directories = absolute ? std::vector<std::string>{} : drive(out.drive)->current;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    const std::string component = style == NameStyle::classic ? short_names::parse_classic(parts[i]) : parts[i];
+    if (component == "." || component == "..") {
+      // ".." at a drive's root stays at the root, as DOS does.
+      if (component == ".." && !directories.empty()) directories.pop_back();
+      continue;
+    }
+    uint16_t error = 0;
+    host::FileStatus status;
+    std::optional<std::string> found = lookup(host_path(out.drive, directories), component, style, status, error);
+    if (error != 0) return error == dos_error::file_not_found ? dos_error::path_not_found : error;
+    if (last) {
+      out.dos_name = component;
+      out.exists = found.has_value();
+      out.status = status;
+      out.host_name = found ? std::move(*found) : cp437::to_utf8(component);
+      out.directories = std::move(directories);
+      return 0;
+    }
+    if (!found) return dos_error::path_not_found;
+    directories.push_back(std::move(*found));
+    if (status.kind == host::Kind::missing && host_.status(host_path(out.drive, directories), status) != 0) {
+      return dos_error::path_not_found;
+    }
+    if (status.kind != host::Kind::directory) return dos_error::path_not_found;
+  }
+  // The path ends in "." or "..", or names the root: the directory reached is the target.
+  out.exists = true;
+  if (!directories.empty()) {
+    out.host_name = directories.back();
+    directories.pop_back();
+  }
+  out.directories = std::move(directories);
+  return 0;
+}
+
+std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
+  std::string path = drive(drive_number)->root;
+  for (const std::string& component : components) path = host::joined(path, component);
+  return path;
+}
+
+std::string DosPaths::host_path(const Location& at) const { return host_path(at.drive, at.components()); }
+
+std::string DosPaths::host_directory(const Location& at) const { return host_path(at.drive, at.directories); }
+
+// A long name as written is the host entry of the same bytes, so the host is asked for that
+// one entry; the directory's listing is needed only for a name not found that way. Short
+// names are always matched against the directory's names, since an entry's alias need not
+// be the host name of the same letters.
+std::optional<std::string> DosPaths::lookup(const std::string& directory, std::string_view component,
+                                            NameStyle style, host::FileStatus& status, uint16_t& error) {
+  error = 0;
+  status = {};
+  if (style == NameStyle::long_name && has_one_host_form(component)) {
+    std::string host_name = cp437::to_utf8(component);
+    if (host_.status(host::joined(directory, host_name), status) == 0 && status.kind != host::Kind::missing) {
+      return host_name;
+    }
+    status = {};  // not there as written, or the host would not say: the names decide
+  }
+  return listed_match(names_, directory, component, style, error);
+}
+
+uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& components, NameStyle style,
+                             std::string& out) {
+  out.clear();
+  std::vector<std::string> walked;
+  for (const std::string& component : components) {
+    const std::optional<std::string> name = dos_name(host_path(drive_number, walked), component, style);
+    if (!name) return dos_error::path_not_found;
+    if (!out.empty()) out += '\\';
+    out += *name;
+    walked.push_back(component);
+  }
+  return 0;
+}
+
+std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyle style) {
+  constexpr int drive_c = 2;
+  const Drive* c = drive(drive_c);
+  if (c == nullptr || host.empty()) return std::nullopt;
+  const bool absolute = host.front() == '/';
+  std::vector<std::string> parts = split(host, "/");
+  std::vector<std::string> walked = c->current;
+  if (absolute) {
+    // The drive's root need not be the host's: the path must lie below it.
+    const std::vector<std::string> root = split(c->root, "/");
+    if (parts.size() < root.size() || !std::equal(root.begin(), root.end(), parts.begin())) return std::nullopt;
+    parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(root.size()));
+    walked.clear();
+  }
+  std::vector<std::string> names;
+  for (const std::string& part : parts) {
+    if (part == "..") {
+      if (walked.empty()) return std::nullopt;  // above the drive's root
+      walked.pop_back();
+    }
+    if (part == "." || part == "..") {
+      names.push_back(part);
+      continue;
+    }
+    std::optional<std::string> name = dos_name(host_path(drive_c, walked), part, style);
+    if (!name) return std::nullopt;
+    names.push_back(std::move(*name));
+    walked.push_back(part);
+  }
+  std::string out = absolute ? "C:\\" : "";
+  for (size_t i = 0; i < names.size(); ++i) out += (i > 0 ? "\\" : "") + names[i];
+  return out;
+}
+
+// The short names of a directory are needed only for the classic names and for the entries
+// that have no long name.
+std::optional<std::string> DosPaths::dos_name(const std::string& directory, const std::string& host_name,
+                                              NameStyle style) {
+  uint16_t error = 0;
+  const DirectoryEntry* listed = find_host_name(names_.listing(directory, error), host_name);
+  if (listed == nullptr) return std::nullopt;
+  if (style == NameStyle::long_name && listed->long_name) return *listed->long_name;
+  const DirectoryEntry* named = find_host_name(names_.entries(directory, error), host_name);
+  if (named == nullptr) return std::nullopt;
+  return named->short_name;
+}
+
+void DosPaths::set_current(const Location& directory) { drives_[directory.drive]->current = directory.components(); }
+
+bool DosPaths::holds_current(const Location& at) const {
+  const std::vector<std::string>& current = drive(at.drive)->current;
+  const std::vector<std::string> target = at.components();
+  return target.size() <= current.size() && std::equal(target.begin(), target.end(), current.begin());
+}
+
+bool is_valid_long_name(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return static_cast<uint8_t>(c) < 0x20 || std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos;
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+// DOS stamps against host times, and the time-stamp calls of the machine agreeing on them.
+#include "platform/dos/dos_time.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/pc/test_machine.h"
+
+namespace platform {
+namespace {
+
+using dos_time::Stamp;
+
+constexpr uint16_t date(int year, int month, int day) {
+  return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+constexpr uint16_t time_of(int hours, int minutes, int seconds) {
+  return static_cast<uint16_t>((hours << 11) | (minutes << 5) | (seconds / 2));
+}
+
+TEST(DosTime, StampsRoundTripInTwoSecondSteps) {
+  const Stamp stamp{date(2024, 2, 29), time_of(13, 45, 58), 0};
+  const std::optional<timespec> host = dos_time::host_time_for(stamp);
+  ASSERT_TRUE(host);
+  EXPECT_EQ(dos_time::stamp_for(*host), stamp);
+  EXPECT_EQ(dos_time::stamp_for({host->tv_sec + 1, 500'000'000}), (Stamp{stamp.date, stamp.time, 150}));
+}
+
+TEST(DosTime, FieldsOutOfRangeAreRefused) {
+  for (const Stamp stamp : {Stamp{date(2023, 2, 29), 0, 0}, Stamp{date(2024, 13, 1), 0, 0},
+                            Stamp{date(2024, 1, 0), 0, 0}, Stamp{date(2024, 1, 1), time_of(24, 0, 0), 0},
+                            Stamp{date(2024, 1, 1), time_of(0, 60, 0), 0}, Stamp{date(2024, 1, 1), 30, 0}}) {
+    EXPECT_FALSE(dos_time::host_time_for(stamp)) << stamp.date << " " << stamp.time;
+  }
+}
+
+TEST(DosTime, TimesDosCannotNameGiveTheNearestStamp) {
+  EXPECT_EQ(dos_time::stamp_for({0, 0}), (Stamp{date(1980, 1, 1), 0, 0}));
+  const Stamp last = dos_time::stamp_for({std::numeric_limits<int32_t>::max() * 3LL, 0});
+  EXPECT_EQ(last.date, date(2107, 12, 31));
+}
+
+TEST(DosTime, FileTimesCountFrom1601) {
+  EXPECT_EQ(dos_time::file_time_for({0, 0}), 116444736000000000ull);
+  const timespec back = dos_time::host_time_for_file_time(116444736000000000ull + 12'345'678);
+  EXPECT_EQ(back.tv_sec, 1);
+  EXPECT_EQ(back.tv_nsec, 234'567'800);
+}
+
+class TimeCalls : public ::testing::Test {
+ protected:
+  void SetUp() override { t.write_file("Long Name.sid", "PSID"); }
+
+  Stamp stamp_of_handle(uint16_t handle) {
+    const Registers regs = t.call(0x5700, Regs().bx(handle));
+    EXPECT_FALSE(regs.carry());
+    return {regs.dx, regs.cx, 0};
+  }
+  uint16_t open() { return t.call(0x716C, "Long Name.sid", Regs().bx(0x12).dx(1)).ax; }
+
+  TestMachine t;
+};
+
+TEST_F(TimeCalls, StampSetByNameOnAClosedFileIsWhatTheHandleReports) {
+  const Stamp wanted{date(2001, 9, 8), time_of(7, 6, 4), 0};
+  ASSERT_FALSE(t.call(0x7143, "long name.sid", Regs().bx(3).di(wanted.date).cx(wanted.time)).carry());
+  EXPECT_EQ(stamp_of_handle(open()), wanted);
+  const Registers by_name = t.call(0x7143, "Long Name.sid", Regs().bx(4));
+  EXPECT_EQ(by_name.di, wanted.date);
+  EXPECT_EQ(by_name.cx, wanted.time);
+  const Registers invalid = t.call(0x7143, "Long Name.sid", Regs().bx(3).di(date(2001, 2, 30)));
+  EXPECT_TRUE(invalid.carry());
+  EXPECT_EQ(invalid.ax, 13);
+}
+
+TEST_F(TimeCalls, HandleInformationAndConversionGiveTheStampOf5700) {
+  const uint16_t handle = open();
+  const Stamp expected = stamp_of_handle(handle);
+  ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(transfer_area::record.offset)).carry());
+  EXPECT_EQ(t.memory().read32(transfer_area::record + 0x24), 4u) << "the size";
+  const Registers converted = t.call(0x71A7, Regs().bx(0).si(static_cast<uint16_t>(transfer_area::record.offset + 0x14)));
+  ASSERT_FALSE(converted.carry());
+  EXPECT_EQ((Stamp{converted.dx, converted.cx, 0}), expected);
+  EXPECT_LT(converted.bh(), 200);
+  const Registers back = t.call(0x71A7, Regs().bx(1).dx(expected.date).cx(expected.time).di(transfer_area::answer.offset));
+  ASSERT_FALSE(back.carry());
+  const Registers again = t.call(0x71A7, Regs().bx(0).si(transfer_area::answer.offset));
+  EXPECT_EQ((Stamp{again.dx, again.cx, 0}), expected);
+}
+
+TEST_F(TimeCalls, StampSetOnAHandleOutlastsLaterWrites) {
+  const uint16_t handle = open();
+  const Stamp wanted{date(1999, 12, 31), time_of(23, 59, 58), 0};
+  ASSERT_FALSE(t.call(0x5701, Regs().bx(handle).dx(wanted.date).cx(wanted.time)).carry());
+  t.call(0x4000, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+  ASSERT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
+  const Registers closed = t.call(0x5700, Regs().bx(handle));
+  EXPECT_TRUE(closed.carry());
+  EXPECT_EQ(closed.ax, 6);
+  EXPECT_EQ(stamp_of_handle(open()), wanted);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The handle table of the running program: 0 to 4 are the standard devices (the console
+// three times, aux and printer), files take the free numbers from 5 up.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+
+#include "platform/host/host_files.h"
+
+namespace platform {
+
+enum class Device { none, console, aux, printer };
+
+struct OpenFile {
+  Device device = Device::none;  // a standard device instead of a host file
+  int fd = -1;
+  int drive = 0;
+  std::string host_path;
+  host::Access access = host::Access::both;
+  bool held = false;  // open for writing on the host, and so held against other processes
+  uint8_t sharing = 0;  // the sharing bits of the open, recorded only
+  bool written = false;
+  // The file pointer is the handle's own, as in DOS's file table: reads and writes go to
+  // it, so a seek needs no call of the host.
+  off_t position = 0;
+  // A stamp set through the handle stays the file's stamp after later writes.
+  std::optional<timespec> stamp;
+};
+
+class FileHandles {
+ public:
+  static constexpr uint16_t count = 20;  // the handle table of a DOS process
+  static constexpr uint16_t first_file = 5;
+
+  explicit FileHandles(host::Files& host);
+  ~FileHandles();
+  FileHandles(const FileHandles&) = delete;
+  FileHandles& operator=(const FileHandles&) = delete;
+
+  OpenFile* find(uint16_t handle);  // nullptr: not open
+  bool has_free() const;
+  std::optional<uint16_t> add(const OpenFile& file);  // nullopt: no handle left
+  // 6 for a handle that is not open. The standard devices stay open.
+  uint16_t close(uint16_t handle);
+  void close_all();
+
+ private:
+  host::Files& host_;
+  std::array<std::optional<OpenFile>, count> open_;
+};
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+// DOS file and directory operations on resolved paths.
+#include "platform/dos/file_operations.h"
+
+#include "platform/names/cp437.h"
+#include "platform/dos/dos_attributes.h"
+#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_kernel.h"
+#include "platform/names/short_names.h"
+
+namespace platform::file_operations {
+namespace {
+
+namespace attr = dos_attributes;
+
+constexpr uint16_t creatable_attributes = attr::read_only | attr::hidden | attr::system | attr::archive;
+
+bool can_create(const Location& at, NameStyle style) {
+  return style == NameStyle::classic ? short_names::as_short_name(at.dos_name).has_value()
+                                     : is_valid_long_name(at.dos_name);
+}
+
+host::Kind kind_of(DosKernel& kernel, const std::string& path) {
+  host::FileStatus status;
+  kernel.host().status(path, status);
+  return status.kind;
+}
+
+uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request, int& fd) {
+  if (!can_create(at, style)) return dos_error::path_not_found;
+  if ((request.attributes & ~creatable_attributes) != 0) return dos_error::access_denied;
+  host::Files& host = kernel.host();
+  if (const uint16_t error = host.create_new(kernel.paths().host_path(at), fd)) return error;
+  // The handle of a file created read-only may still write; only later opens are refused.
+  if ((request.attributes & attr::read_only) != 0) host.set_read_only(fd, true);
+  if ((request.attributes & (attr::hidden | attr::system)) != 0) {
+    host.store_attributes(fd, static_cast<uint8_t>(request.attributes | attr::archive));
+  }
+  kernel.paths().names().add(kernel.paths().host_directory(at), at.host_name, request.alias_number);
+  return 0;
+}
+
+// The descriptor of a handle of this program that holds the file at `path`. DOS lets a
+// process open its own file again while the hold keeps other processes out.
+std::optional<int> held_here(DosKernel& kernel, const std::string& path) {
+  host::FileStatus wanted;
+  if (kernel.host().status(path, wanted) != 0 || wanted.kind != host::Kind::regular) return std::nullopt;
+  for (uint16_t handle = FileHandles::first_file; handle < FileHandles::count; ++handle) {
+    const OpenFile* file = kernel.handles().find(handle);
+    host::FileStatus status;
+    if (file != nullptr && file->held && kernel.host().status(file->fd, status) == 0 &&
+        status.device == wanted.device && status.inode == wanted.inode) {
+      return file->fd;
+    }
+  }
+  return std::nullopt;
+}
+
+// The status of an existing entry: the one the resolve read, or the host's now.
+uint16_t status_of(DosKernel& kernel, const Location& at, const std::string& path, host::FileStatus& status) {
+  if (at.status.kind != host::Kind::missing) {
+    status = at.status;
+    return 0;
+  }
+  return kernel.host().status(path, status);
+}
+
+uint16_t open_existing(DosKernel& kernel, const Location& at, host::Access access, bool truncate, int& fd) {
+  const std::string path = kernel.paths().host_path(at);
+  host::FileStatus status;
+  if (const uint16_t error = status_of(kernel, at, path, status)) return error;
+  const uint16_t error = kernel.host().open_existing(path, status, access, truncate, fd);
+  if (error != dos_error::sharing_violation) return error;
+  const std::optional<int> held = held_here(kernel, path);
+  return held ? kernel.host().open_again(*held, access, truncate, fd) : error;
+}
+
+struct Entry {
+  std::string path;
+  host::FileStatus status;
+};
+
+// The host path and status of the entry that an operation acts on itself: 2 when it is
+// missing (also when it left the host after its path was resolved), 5 for a drive's root,
+// which is no entry of a directory.
+uint16_t find_entry(DosKernel& kernel, const Location& at, Entry& entry) {
+  if (!at.exists) return dos_error::file_not_found;
+  if (at.is_root()) return dos_error::access_denied;
+  entry.path = kernel.paths().host_path(at);
+  if (const uint16_t error = status_of(kernel, at, entry.path, entry.status)) return error;
+  return entry.status.kind == host::Kind::missing ? dos_error::file_not_found : 0;
+}
+
+}  // namespace
+
+uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request,
+              uint16_t& handle, OpenAction& action) {
+  if (at.is_root()) return dos_error::access_denied;
+  if (!kernel.handles().has_free()) return dos_error::too_many_open_files;
+  int fd = -1;
+  if (!at.exists) {
+    if (!request.create_missing) return dos_error::file_not_found;
+    if (const uint16_t error = create(kernel, at, style, request, fd)) return error;
+    action = OpenAction::created;
+  } else {
+    if (!request.open_existing && !request.truncate_existing) return dos_error::file_exists;
+    const bool truncate = request.truncate_existing;
+    const host::Access access = truncate ? host::Access::both : request.access;
+    if (const uint16_t error = open_existing(kernel, at, access, truncate, fd)) {
+      return error;
+    }
+    action = truncate ? OpenAction::replaced : OpenAction::opened;
+  }
+  OpenFile file;
+  file.fd = fd;
+  file.drive = at.drive;
+  file.host_path = kernel.paths().host_path(at);
+  file.access = request.access;
+  file.held = action != OpenAction::opened || request.access != host::Access::read;
+  file.sharing = request.sharing;
+  handle = *kernel.handles().add(file);
+  return 0;
+}
+
+uint16_t remove_file(DosKernel& kernel, const Location& at) {
+  Entry entry;
+  if (const uint16_t error = find_entry(kernel, at, entry)) return error;
+  if (entry.status.kind != host::Kind::regular || entry.status.read_only) return dos_error::access_denied;
+  if (const uint16_t error = kernel.host().remove_file(entry.path)) return error;
+  kernel.paths().names().remove(kernel.paths().host_directory(at), at.host_name);
+  return 0;
+}
+
+uint16_t make_directory(DosKernel& kernel, const Location& at, NameStyle style) {
+  if (at.exists) return dos_error::access_denied;
+  if (!can_create(at, style)) return dos_error::path_not_found;
+  if (const uint16_t error = kernel.host().make_directory(kernel.paths().host_path(at))) return error;
+  kernel.paths().names().add(kernel.paths().host_directory(at), at.host_name);
+  return 0;
+}
+
+uint16_t remove_directory(DosKernel& kernel, const Location& at) {
+  if (!at.exists) return dos_error::path_not_found;
+  const std::string path = kernel.paths().host_path(at);
+  if (kind_of(kernel, path) != host::Kind::directory) return dos_error::path_not_found;
+  if (kernel.paths().drive(at.drive)->current == at.components()) return dos_error::current_directory;
+  if (at.is_root()) return dos_error::access_denied;
+  if (const uint16_t error = kernel.host().remove_directory(path)) return error;
+  kernel.paths().names().remove(kernel.paths().host_directory(at), at.host_name);
+  return 0;
+}
+
+uint16_t change_directory(DosKernel& kernel, const Location& at) {
+  if (!at.exists || kind_of(kernel, kernel.paths().host_path(at)) != host::Kind::directory) {
+    return dos_error::path_not_found;
+  }
+  kernel.paths().set_current(at);
+  return 0;
+}
+
+uint16_t rename(DosKernel& kernel, const Location& from, const Location& to, NameStyle style) {
+  if (!from.exists) return dos_error::file_not_found;
+  if (from.is_root()) return dos_error::access_denied;
+  if (from.drive != to.drive) return dos_error::not_same_device;
+  std::string new_name = to.host_name;
+  if (to.exists) {
+    // A long name may be renamed to itself in other letter case.
+    const bool same_entry = style == NameStyle::long_name && to.components() == from.components();
+    if (!same_entry) return dos_error::access_denied;
+    new_name = cp437::to_utf8(to.dos_name);
+    if (new_name == from.host_name) return 0;
+  }
+  if (!can_create(to, style)) return dos_error::path_not_found;
+  DosPaths& paths = kernel.paths();
+  const std::string old_path = paths.host_path(from);
+  const bool is_directory = kind_of(kernel, old_path) == host::Kind::directory;
+  // The current directory of a drive is in use, as is every directory that holds it.
+  if (is_directory && paths.holds_current(from)) return dos_error::access_denied;
+  const std::string new_path = host::joined(paths.host_path(to.drive, to.directories), new_name);
+  if (const uint16_t error = kernel.host().rename_entry(old_path, new_path)) return error;
+  paths.names().remove(paths.host_directory(from), from.host_name);
+  paths.names().add(paths.host_directory(to), new_name);
+  if (is_directory) paths.names().move(old_path, new_path);
+  return 0;
+}
+
+uint16_t get_attributes(DosKernel& kernel, const Location& at, uint16_t& attributes) {
+  // A drive's root has no entry of its own, and reads as a directory.
+  if (at.exists && at.is_root()) {
+    attributes = attr::directory;
+    return 0;
+  }
+  Entry entry;
+  if (const uint16_t error = find_entry(kernel, at, entry)) return error;
+  attributes = attr::of(kernel.host(), entry.path, entry.status);
+  return 0;
+}
+
+uint16_t set_attributes(DosKernel& kernel, const Location& at, uint16_t attributes) {
+  Entry entry;
+  if (const uint16_t error = find_entry(kernel, at, entry)) return error;
+  return attr::set(kernel.host(), entry.path, entry.status, attributes);
+}
+
+}  // namespace platform::file_operations

@@ -1,0 +1,150 @@
+// The INT 21h functions on open handles: close, read, write, seek, device information
+// and the time stamp of the file behind a handle.
+#include <algorithm>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_kernel.h"
+#include "platform/dos/dos_time.h"
+
+namespace platform {
+namespace {
+
+void close_handle(DosKernel& kernel, Registers& regs) { answer(regs, kernel.handles().close(regs.bx)); }
+
+// The console, like DOS's CON, hands out a typed line with its carriage return and line
+// feed, as much of it per call as the caller asks for.
+uint16_t read_console(DosKernel& kernel, FarPtr buffer, uint16_t count) {
+  std::string& pending = kernel.console_input();
+  if (count == 0) return 0;
+  if (pending.empty()) pending = kernel.console().read_line() + "\r\n";
+  const size_t n = std::min<size_t>(count, pending.size());
+  kernel.memory().write_block(buffer, {reinterpret_cast<const uint8_t*>(pending.data()), n});
+  pending.erase(0, n);
+  return static_cast<uint16_t>(n);
+}
+
+void read_handle(DosKernel& kernel, Registers& regs) {
+  OpenFile* file = kernel.handles().find(regs.bx);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (file->device == Device::console) {
+    regs.ax = read_console(kernel, ds_dx(regs), regs.cx);
+    return succeed(regs);
+  }
+  if (file->device != Device::none) {
+    regs.ax = 0;  // aux and printer have nothing to read
+    return succeed(regs);
+  }
+  if (file->access == host::Access::write) return fail(regs, dos_error::access_denied);
+  std::vector<uint8_t> bytes(regs.cx);
+  size_t moved = 0;
+  if (const uint16_t error = kernel.host().read(file->fd, file->position, bytes, moved)) return fail(regs, error);
+  file->position += static_cast<off_t>(moved);
+  kernel.memory().write_block(ds_dx(regs), std::span<const uint8_t>(bytes).first(moved));
+  regs.ax = static_cast<uint16_t>(moved);
+  succeed(regs);
+}
+
+void write_handle(DosKernel& kernel, Registers& regs) {
+  OpenFile* file = kernel.handles().find(regs.bx);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  std::vector<uint8_t> bytes(regs.cx);
+  kernel.memory().read_block(ds_dx(regs), bytes);
+  if (file->device != Device::none) {
+    if (file->device == Device::console) kernel.console().write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    regs.ax = regs.cx;
+    return succeed(regs);
+  }
+  if (file->access == host::Access::read) return fail(regs, dos_error::access_denied);
+  file->written = true;
+  // A write of no bytes cuts the file at the current position, as DOS does.
+  if (bytes.empty()) {
+    regs.ax = 0;
+    return answer(regs, kernel.host().truncate_at(file->fd, file->position));
+  }
+  size_t moved = 0;
+  if (const uint16_t error = kernel.host().write(file->fd, file->position, bytes, moved)) return fail(regs, error);
+  file->position += static_cast<off_t>(moved);
+  regs.ax = static_cast<uint16_t>(moved);
+  succeed(regs);
+}
+
+uint16_t seek_base(DosKernel& kernel, const OpenFile& file, uint8_t origin, off_t& base) {
+  base = origin == 1 ? file.position : 0;
+  if (origin == 2) {
+    host::FileStatus status;
+    if (const uint16_t error = kernel.host().status(file.fd, status)) return error;
+    base = static_cast<off_t>(status.size);
+  }
+  return 0;
+}
+
+// 42h: CX:DX is the offset, from the start (AL = 0), the current position (1) or the end
+// (2); DX:AX gets the new position. A position before the start is refused and the
+// pointer stays where it was.
+void seek_handle(DosKernel& kernel, Registers& regs) {
+  OpenFile* file = kernel.handles().find(regs.bx);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (regs.al() > 2) return fail(regs, dos_error::invalid_function);
+  const uint32_t raw = (uint32_t{regs.cx} << 16) | regs.dx;
+  off_t position = 0;
+  if (file->device == Device::none) {
+    const off_t offset = regs.al() == 0 ? off_t{raw} : off_t{static_cast<int32_t>(raw)};
+    off_t base = 0;
+    if (const uint16_t error = seek_base(kernel, *file, regs.al(), base)) return fail(regs, error);
+    if (base + offset < 0) return fail(regs, dos_error::negative_seek);
+    position = file->position = base + offset;
+  }
+  regs.ax = static_cast<uint16_t>(position);
+  regs.dx = static_cast<uint16_t>(position >> 16);
+  succeed(regs);
+}
+
+// 4400h: the device word of the standard devices, or the drive of a file (bit 6: not
+// written yet).
+void device_information(DosKernel& kernel, Registers& regs) {
+  if (regs.al() != 0) return fail(regs, dos_error::invalid_function);
+  const OpenFile* file = kernel.handles().find(regs.bx);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  switch (file->device) {
+    case Device::console: regs.dx = 0x80D3; break;
+    case Device::aux: regs.dx = 0x80C0; break;
+    case Device::printer: regs.dx = 0xA8C0; break;
+    case Device::none: regs.dx = static_cast<uint16_t>(file->drive | (file->written ? 0 : 0x40)); break;
+  }
+  regs.ax = regs.dx;
+  succeed(regs);
+}
+
+// 57h: AL = 0 gets the last-write date (DX) and time (CX) of the file behind the handle,
+// AL = 1 sets them.
+void file_time(DosKernel& kernel, Registers& regs) {
+  OpenFile* file = kernel.handles().find(regs.bx);
+  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (regs.al() > 1 || file->device != Device::none) return fail(regs, dos_error::invalid_function);
+  if (regs.al() == 1) {
+    const std::optional<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, 0});
+    if (!when) return fail(regs, dos_error::invalid_data);
+    if (const uint16_t error = kernel.host().set_modified(file->fd, *when)) return fail(regs, error);
+    file->stamp = *when;
+    return succeed(regs);
+  }
+  host::FileStatus status;
+  if (const uint16_t error = kernel.host().status(file->fd, status)) return fail(regs, error);
+  const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
+  regs.cx = stamp.time;
+  regs.dx = stamp.date;
+  succeed(regs);
+}
+
+constexpr ServiceRow rows[] = {
+    {0x3E, close_handle}, {0x3F, read_handle}, {0x40, write_handle},
+    {0x42, seek_handle},  {0x44, device_information}, {0x57, file_time},
+};
+
+}  // namespace
+
+std::span<const ServiceRow> handle_services() { return rows; }
+
+}  // namespace platform

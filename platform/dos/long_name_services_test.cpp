@@ -1,0 +1,280 @@
+// The long-filename functions (71xxh) on a small host tree: their registers, the long
+// names kept as written, and the 7100h answer where there are no long names.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/dos/dos_time.h"
+#include "platform/host/faulty_calls.h"
+#include "platform/pc/test_machine.h"
+
+namespace platform {
+namespace {
+
+// "My Tune.sid", EXIST.TXT, READONLY.TXT and "Long Directory" holding "Inner File.txt".
+void lay_tree(const TestMachine& t) {
+  t.write_file("My Tune.sid", "PSID");
+  t.write_file("EXIST.TXT", "abc");
+  t.write_file("READONLY.TXT", "ro");
+  t.make_read_only("READONLY.TXT");
+  t.write_file("Long Directory/Inner File.txt", "in");
+}
+
+struct Call {
+  Call(uint16_t ax, std::string name = {}, Registers regs = {}, std::string second = {})
+      : ax(ax), name(std::move(name)), regs(regs), second(std::move(second)) {}
+  uint16_t ax;
+  std::string name;    // DS:DX, and DS:SI (offset 0 of the transfer area)
+  Registers regs;
+  std::string second;  // ES:DI
+};
+
+Registers make_call(TestMachine& t, const Call& call) {
+  if (call.name.empty()) return t.call(call.ax, call.regs);
+  return call.second.empty() ? t.call(call.ax, call.name, call.regs)
+                             : t.call(call.ax, call.name, call.second, call.regs);
+}
+
+Regs open_action(uint16_t action, uint16_t access = 0x12) { return std::move(Regs().bx(access).dx(action)); }
+
+struct Row {
+  const char* what;
+  Call call;
+  bool carry;
+  uint16_t ax;
+  std::optional<uint16_t> cx = std::nullopt;
+};
+
+const Row rows[] = {
+    {"open a long name with blanks", {0x716C, "My Tune.sid", open_action(1)}, false, 5, 1},
+    {"the same name in other case", {0x716C, "MY TUNE.SID", open_action(1)}, false, 5, 1},
+    {"the same file by its alias", {0x716C, "MYTUNE~1.SID", open_action(1)}, false, 5, 1},
+    {"create-new of an existing name", {0x716C, "my tune.sid", open_action(0x10)}, true, 80},
+    {"replace an existing file", {0x716C, "EXIST.TXT", open_action(0x12)}, false, 5, 3},
+    {"open or create a missing one", {0x716C, "Fresh File.txt", open_action(0x11)}, false, 5, 2},
+    {"open a missing file", {0x716C, "Missing.txt", open_action(1)}, true, 2},
+    {"open in a missing directory", {0x716C, "No Dir\\x.txt", open_action(1)}, true, 3},
+    {"open a directory", {0x716C, "Long Directory", open_action(1)}, true, 5},
+    {"write open of a read-only file", {0x716C, "READONLY.TXT", open_action(1)}, true, 5},
+    {"read open of a read-only file", {0x716C, "READONLY.TXT", open_action(1, 0x20)}, false, 5, 1},
+    {"replace a read-only file", {0x716C, "READONLY.TXT", open_action(0x12)}, true, 5},
+    {"create a name with a wildcard", {0x716C, "a*b.txt", open_action(0x10)}, true, 3},
+    {"an action that is none", {0x716C, "EXIST.TXT", open_action(3)}, true, 1},
+    {"delete a missing file", {0x7141, "Missing.txt"}, true, 2},
+    {"delete in a missing directory", {0x7141, "No Dir\\Missing.txt"}, true, 3},
+    {"delete a read-only file", {0x7141, "READONLY.TXT"}, true, 5},
+    {"delete a long name", {0x7141, "my tune.sid"}, false, 0x7141},
+    {"mkdir an existing directory", {0x7139, "long directory"}, true, 5},
+    {"mkdir a long name", {0x7139, "New Folder"}, false, 0x7139},
+    {"rmdir a non-empty directory", {0x713A, "Long Directory"}, true, 5},
+    {"chdir to a missing directory", {0x713B, "No Dir"}, true, 3},
+    {"attributes of a long name", {0x7143, "My Tune.sid", Regs().bx(0)}, false, 0x20, 0x20},
+    {"attributes of a long directory", {0x7143, "Long Directory", Regs().bx(0)}, false, 0x10, 0x10},
+    {"attributes of a missing file", {0x7143, "Missing.txt", Regs().bx(0)}, true, 2},
+    {"an attribute function that is not there", {0x7143, "EXIST.TXT", Regs().bx(9)}, true, 1},
+    {"rename onto an existing name", {0x7156, "My Tune.sid", {}, "EXIST.TXT"}, true, 5},
+    {"rename across directories", {0x7156, "My Tune.sid", {}, "Long Directory\\Moved Tune.sid"}, false, 0x7156},
+    {"current directory of a missing drive", {0x7147, "", Regs().dx(25)}, true, 15},
+    {"an unknown long-name function", {0x71F0}, true, 0x7100},
+};
+
+TEST(LongNameServices, AnswerAsWindows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TestMachine t;
+    lay_tree(t);
+    const Registers after = make_call(t, row.call);
+    EXPECT_EQ(after.carry(), row.carry);
+    EXPECT_EQ(after.ax, row.ax);
+    if (row.cx) {
+      EXPECT_EQ(after.cx, *row.cx);
+    }
+  }
+}
+
+TEST(LongNameServices, CreateKeepsTheCaseAndRenameMoves) {
+  TestMachine t;
+  lay_tree(t);
+  const Registers created = t.call(0x716C, "Mixed Case.Txt", open_action(0x10));
+  ASSERT_FALSE(created.carry());
+  EXPECT_EQ(created.cx, 2);
+  EXPECT_TRUE(t.exists("Mixed Case.Txt"));
+  ASSERT_FALSE(t.call(0x7156, "My Tune.sid", "long directory\\Moved Tune.sid").carry());
+  EXPECT_EQ(t.read_file("Long Directory/Moved Tune.sid"), "PSID");
+  EXPECT_FALSE(t.exists("My Tune.sid"));
+  ASSERT_FALSE(t.call(0x7156, "exist.txt", "Exist.txt").carry()) << "a change of case only";
+  EXPECT_EQ(t.read_file("Exist.txt"), "abc");
+}
+
+TEST(LongNameServices, ClearingReadOnlyWithArchiveAllowsWriting) {
+  TestMachine t;
+  lay_tree(t);
+  EXPECT_FALSE(t.call(0x7143, "READONLY.TXT", Regs().bx(1).cx(0x20)).carry());
+  EXPECT_EQ(t.call(0x7143, "READONLY.TXT", Regs().bx(0)).cx, 0x20);
+  EXPECT_FALSE(t.call(0x716C, "READONLY.TXT", open_action(1)).carry());
+}
+
+std::string current_directory(TestMachine& t, uint16_t ax = 0x7147) {
+  const Registers regs = t.call(ax, Regs().si(transfer_area::answer.offset));
+  EXPECT_FALSE(regs.carry());
+  return t.answer();
+}
+
+TEST(LongNameServices, CurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
+  TestMachine t;
+  lay_tree(t);
+  t.memory().write_string(transfer_area::answer, "junk");
+  EXPECT_EQ(current_directory(t), "");
+  ASSERT_FALSE(t.call(0x713B, "long directory").carry());
+  EXPECT_EQ(current_directory(t), "Long Directory");
+  EXPECT_EQ(current_directory(t, 0x4700), "LONGDI~1");
+  EXPECT_FALSE(t.call(0x716C, "Inner File.txt", open_action(1)).carry());
+}
+
+std::string path_form(TestMachine& t, uint8_t form, std::string_view name) {
+  const Registers regs = t.call(0x7160, name, Regs().cx(form).di(transfer_area::answer.offset));
+  EXPECT_FALSE(regs.carry()) << name << " gave " << regs.ax;
+  return t.answer();
+}
+
+TEST(LongNameServices, ShortAndLongPathsConvertBothWays) {
+  TestMachine t;
+  lay_tree(t);
+  const std::string short_path = path_form(t, 1, "long directory\\inner file.txt");
+  EXPECT_EQ(short_path, "C:\\LONGDI~1\\INNERF~1.TXT");
+  EXPECT_FALSE(t.call(0x3D00, short_path).carry()) << "the classic functions accept the aliases";
+  EXPECT_EQ(path_form(t, 2, short_path), "C:\\Long Directory\\Inner File.txt");
+  EXPECT_EQ(path_form(t, 0, "Long Directory\\..\\x\\.\\y.txt"), "C:\\x\\y.txt");
+  EXPECT_EQ(path_form(t, 2, "C:\\"), "C:\\");
+  const Registers missing = t.call(0x7160, "Long Directory\\None.txt", Regs().cx(2).di(transfer_area::answer.offset));
+  EXPECT_TRUE(missing.carry());
+  EXPECT_EQ(missing.ax, 2);
+}
+
+TEST(LongNameServices, AnAliasNumberIsGivenWhenFree) {
+  TestMachine t;
+  t.write_file("Longer Name One.txt", "");
+  const Registers created = t.call(0x716C, "Longer Name Two.txt", open_action(0x10, 0x412).di(5));
+  ASSERT_FALSE(created.carry());
+  EXPECT_EQ(path_form(t, 1, "Longer Name Two.txt"), "C:\\LONGER~5.TXT");
+  EXPECT_FALSE(t.call(0x716C, "Longer Name Three.txt", open_action(0x10, 0x412).di(1)).carry());
+  EXPECT_EQ(path_form(t, 1, "Longer Name Three.txt"), "C:\\LONGER~2.TXT") << "~1 was taken";
+}
+
+std::string first_bytes(TestMachine& t, std::string_view name) {
+  const Registers opened = t.call(0x716C, name, open_action(1, 0x20));
+  EXPECT_FALSE(opened.carry()) << name;
+  const uint16_t count = t.call(0x3F00, Regs().bx(opened.ax).cx(32).dx(transfer_area::data.offset)).ax;
+  t.call(0x3E00, Regs().bx(opened.ax));
+  return t.memory().read_string(transfer_area::data, count);
+}
+
+// The entry of the same bytes comes first, then one equal ignoring case in sorted order.
+// Code 7Fh is the picture ⌂ in a long name, never a raw DEL on the host.
+TEST(LongNameServices, ANameReachesTheEntryOfTheSameBytesFirst) {
+  TestMachine t;
+  for (const char* name : {"abc.txt", "ABC.TXT", "x\x7F.txt", "x⌂.txt"}) t.write_file(name, name);
+  const std::pair<const char*, const char*> cases[] = {
+      {"abc.txt", "abc.txt"}, {"ABC.TXT", "ABC.TXT"}, {"Abc.Txt", "ABC.TXT"}, {"x\x7F.txt", "x⌂.txt"}};
+  for (const auto& [name, reached] : cases) EXPECT_EQ(first_bytes(t, name), reached) << name;
+}
+
+// Beta's alias is the same whether it is asked for before or after Alpha, found by its long
+// name alone, is deleted.
+TEST(LongNameServices, AnAliasDoesNotDependOnWhenItIsFirstAskedFor) {
+  for (const bool asked_first : {true, false}) {
+    SCOPED_TRACE(asked_first ? "asked first" : "asked after the delete");
+    TestMachine t;
+    for (const char* name : {"Longfile Alpha.sid", "Longfile Beta.sid"}) t.write_file("Sub/" + std::string(name), name);
+    if (asked_first) {
+      EXPECT_EQ(path_form(t, 1, "Sub\\Longfile Beta.sid"), "C:\\SUB\\LONGFI~2.SID");
+    }
+    EXPECT_EQ(first_bytes(t, "Sub\\Longfile Beta.sid"), "Longfile Beta.sid");
+    ASSERT_FALSE(t.call(0x7141, "Sub\\Longfile Alpha.sid").carry());
+    EXPECT_EQ(path_form(t, 1, "Sub\\Longfile Beta.sid"), "C:\\SUB\\LONGFI~2.SID");
+  }
+}
+
+TEST(LongNameServices, NoLongNamesAnswer7100AndClassicCallsStillWork) {
+  TestMachineOptions no_long_drive;
+  no_long_drive.extra_drives = {{'D', false}};
+  TestMachineOptions no_long_c;
+  no_long_c.c_long_names = false;
+  for (const auto& [options, prefix] : {std::pair{TestMachineOptions::plain_dos(), ""},
+                                        std::pair{no_long_drive, "D:"}, std::pair{no_long_c, ""}}) {
+    TestMachine t(options);
+    std::filesystem::create_directories(t.drive_root(prefix[0] == 'D' ? 'D' : 'C') / "SUB");
+    const std::string name = std::string(prefix) + "\\SUB";
+    for (const uint16_t ax : {0x7139, 0x713B, 0x7141, 0x7143, 0x716C, 0x7160}) {
+      const Registers regs = t.call(ax, name, ax == 0x716C ? Registers(open_action(1)) : Registers{});
+      EXPECT_TRUE(regs.carry()) << std::hex << ax;
+      EXPECT_EQ(regs.ax, 0x7100) << std::hex << ax;
+    }
+    EXPECT_FALSE(t.call(0x3B00, name).carry());
+    EXPECT_FALSE(t.call(0x3C00, std::string(prefix) + "FILE.TXT").carry());
+  }
+}
+
+TEST(LongNameServices, HandleCallsFollowTheDriveOfTheHandle) {
+  TestMachineOptions options;
+  options.extra_drives = {{'D', false}};
+  TestMachine t(options);
+  const uint16_t on_c = t.call(0x3C00, "C.TXT").ax;
+  const uint16_t on_d = t.call(0x3C00, "D:D.TXT").ax;
+  const Regs info = std::move(Regs().dx(transfer_area::record.offset));
+  EXPECT_FALSE(t.call(0x71A6, Regs(info).bx(on_c)).carry());
+  EXPECT_EQ(t.call(0x71A6, Regs(info).bx(on_d)).ax, 0x7100);
+  EXPECT_EQ(t.call(0x71A6, Regs(info).bx(17)).ax, 6);
+}
+
+// 71A6h gives the host's birth time as the creation time (04h) where the file system keeps
+// one, and the last write at 14h: a file written back to 2001 after its birth shows both.
+// Where the file system keeps none, the last write stands in.
+TEST(LongNameServices, InformationByHandleGivesTheBirthAsCreationTime) {
+  const auto file_times = [](TestMachine& t, uint64_t& created, uint64_t& written) {
+    const uint16_t handle = t.call(0x716C, "Old Tune.sid", open_action(1, 0x20)).ax;
+    ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(transfer_area::record.offset)).carry());
+    const auto time_at = [&t](uint16_t offset) {
+      return t.memory().read32(transfer_area::record + offset) |
+             (uint64_t{t.memory().read32(transfer_area::record + offset + 4)} << 32);
+    };
+    created = time_at(0x04);
+    written = time_at(0x14);
+  };
+  const timespec last_write{978'350'400, 0};  // 1 January 2001, 12:00 UTC
+  const auto lay_file = [&last_write](const TestMachine& t) {
+    t.write_file("Old Tune.sid", "PSID");
+    const timespec times[2] = {{0, UTIME_OMIT}, last_write};
+    ASSERT_EQ(::utimensat(AT_FDCWD, t.host("Old Tune.sid").c_str(), times, 0), 0);
+  };
+
+  TestMachine t;
+  lay_file(t);
+  struct statx born {};
+  if (::statx(AT_FDCWD, t.host("Old Tune.sid").c_str(), 0, STATX_BTIME, &born) != 0 ||
+      (born.stx_mask & STATX_BTIME) == 0) {
+    GTEST_SKIP() << "the file system here keeps no birth times";
+  }
+  uint64_t created = 0, written = 0;
+  file_times(t, created, written);
+  EXPECT_EQ(written, dos_time::file_time_for(last_write));
+  EXPECT_EQ(created, dos_time::file_time_for({born.stx_btime.tv_sec, born.stx_btime.tv_nsec}));
+  EXPECT_NE(created, written);
+
+  host::FaultyCalls calls;
+  host::Fault no_birth;
+  no_birth.call = host::Call::birth_time;
+  no_birth.times = 0;
+  no_birth.error = ENODATA;
+  calls.inject(no_birth);
+  TestMachineOptions options;
+  options.host_calls = &calls;
+  TestMachine without(options);
+  lay_file(without);
+  file_times(without, created, written);
+  EXPECT_EQ(created, written);
+  EXPECT_EQ(written, dos_time::file_time_for(last_write));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,138 @@
+// The disk transfer area and the classic directory search: 1Ah, 2Fh, 4Eh, 4Fh. The search
+// matches short names with ? and * and the attribute mask; what it finds is written into
+// the disk transfer area as DOS lays it out.
+#include "platform/dos/search_services.h"
+
+#include <algorithm>
+
+#include "platform/dos/dos_attributes.h"
+#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_kernel.h"
+#include "platform/dos/dos_time.h"
+#include "platform/names/short_names.h"
+
+namespace platform {
+
+uint16_t DirectorySearches::number_for(const Search& search) {
+  const auto known = std::find(searches_.begin(), searches_.end(), search);
+  if (known != searches_.end()) return static_cast<uint16_t>(known - searches_.begin());
+  searches_.push_back(search);
+  return static_cast<uint16_t>(searches_.size() - 1);
+}
+
+const Search* DirectorySearches::find(uint16_t number) const {
+  return number < searches_.size() ? &searches_[number] : nullptr;
+}
+
+namespace {
+
+namespace attr = dos_attributes;
+
+// The disk transfer area: 21 bytes of search state, then the entry found.
+constexpr uint16_t state_drive = 0x00;   // drive + 1
+constexpr uint16_t state_search = 0x01;  // search number + 1; 0: no search
+constexpr uint16_t state_next = 0x03;    // the entry to look at next
+constexpr uint16_t state_size = 0x15;
+constexpr uint16_t found_attributes = 0x15;
+constexpr uint16_t found_time = 0x16;
+constexpr uint16_t found_date = 0x18;
+constexpr uint16_t found_size = 0x1A;
+constexpr uint16_t found_name = 0x1E;
+constexpr uint16_t found_name_size = 13;
+
+// The entries that the mask lets through: hidden, system and directory entries only when
+// asked for; no drive of this machine has a volume label.
+bool admits(uint8_t mask, uint8_t attributes) {
+  return (attributes & (attr::hidden | attr::system | attr::directory) & ~mask) == 0;
+}
+
+void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attributes, const host::FileStatus& status) {
+  RealMemory& memory = kernel.memory();
+  const FarPtr dta = kernel.dta();
+  const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
+  memory.write8(dta + found_attributes, attributes);
+  memory.write16(dta + found_time, stamp.time);
+  memory.write16(dta + found_date, stamp.date);
+  memory.write32(dta + found_size, static_cast<uint32_t>(std::min<uint64_t>(status.size, 0xFFFFFFFF)));
+  for (uint16_t i = 0; i < found_name_size; ++i) memory.write8(dta + static_cast<uint16_t>(found_name + i), 0);
+  memory.write_string(dta + found_name, entry.short_name);
+}
+
+// Looks for the next match from entry `next` on and leaves the search's state in the DTA.
+void continue_search(DosKernel& kernel, Registers& regs, uint16_t number, uint16_t next) {
+  const Search* search = kernel.searches().find(number);
+  if (search == nullptr || search->attributes == attr::volume_label) return fail(regs, dos_error::no_more_files);
+  uint16_t error = 0;
+  const std::vector<DirectoryEntry>* entries = kernel.paths().names().entries(search->directory, error);
+  if (entries == nullptr) return fail(regs, dos_error::no_more_files);
+  for (size_t i = next; i < entries->size(); ++i) {
+    const DirectoryEntry& entry = (*entries)[i];
+    if (!short_names::matches(search->pattern, entry.short_name)) continue;
+    const std::string path = host::joined(search->directory, entry.host_name);
+    host::FileStatus status;
+    if (kernel.host().status(path, status) != 0 || status.kind == host::Kind::missing) continue;
+    const uint8_t attributes = attr::of(kernel.host(), path, status);
+    if (!admits(search->attributes, attributes)) continue;
+    write_found(kernel, entry, attributes, status);
+    kernel.memory().write16(kernel.dta() + state_next, static_cast<uint16_t>(i + 1));
+    regs.ax = 0;
+    return succeed(regs);
+  }
+  kernel.memory().write16(kernel.dta() + state_next, static_cast<uint16_t>(entries->size()));
+  fail(regs, dos_error::no_more_files);
+}
+
+void set_dta(DosKernel& kernel, Registers& regs) { kernel.set_dta(ds_dx(regs)); }
+
+void get_dta(DosKernel& kernel, Registers& regs) {
+  regs.es = kernel.dta().segment;
+  regs.bx = kernel.dta().offset;
+}
+
+// Splits a pattern after its last separator or drive colon.
+size_t pattern_start(std::string_view path) {
+  const size_t last = path.find_last_of("\\/:");
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+// 4Eh: DS:DX the pattern, CX the attribute mask.
+void find_first(DosKernel& kernel, Registers& regs) {
+  const std::optional<std::string> name = kernel.name_at(ds_dx(regs));
+  if (!name) return fail(regs, dos_error::path_not_found);
+  const size_t start = pattern_start(*name);
+  Location directory;
+  // "." after the directory part names the directory itself: the current one when empty.
+  if (const uint16_t error = kernel.paths().resolve(name->substr(0, start) + ".", NameStyle::classic, directory)) {
+    return fail(regs, error);
+  }
+  host::FileStatus status;
+  const std::string host_directory = kernel.paths().host_path(directory);
+  if (kernel.host().status(host_directory, status) != 0 || status.kind != host::Kind::directory) {
+    return fail(regs, dos_error::path_not_found);
+  }
+  const std::string pattern = short_names::parse_classic(std::string_view(*name).substr(start));
+  const Search search{directory.drive, host_directory, pattern, regs.cl()};
+  const uint16_t number = kernel.searches().number_for(search);
+  RealMemory& memory = kernel.memory();
+  for (uint16_t i = 0; i < state_size; ++i) memory.write8(kernel.dta() + i, 0);
+  memory.write8(kernel.dta() + state_drive, static_cast<uint8_t>(directory.drive + 1));
+  memory.write16(kernel.dta() + state_search, static_cast<uint16_t>(number + 1));
+  if (pattern.empty()) return fail(regs, dos_error::no_more_files);
+  continue_search(kernel, regs, number, 0);
+}
+
+void find_next(DosKernel& kernel, Registers& regs) {
+  const uint16_t search = kernel.memory().read16(kernel.dta() + state_search);
+  if (search == 0) return fail(regs, dos_error::no_more_files);
+  continue_search(kernel, regs, static_cast<uint16_t>(search - 1), kernel.memory().read16(kernel.dta() + state_next));
+}
+
+constexpr ServiceRow rows[] = {
+    {0x1A, set_dta}, {0x2F, get_dta}, {0x4E, find_first}, {0x4F, find_next},
+};
+
+}  // namespace
+
+std::span<const ServiceRow> search_services() { return rows; }
+
+}  // namespace platform

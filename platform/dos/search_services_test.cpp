@@ -1,0 +1,108 @@
+// The classic directory search: short names matched with wildcards, the attribute mask,
+// the entry laid out in the disk transfer area, and its answers when nothing is found.
+#include <gtest/gtest.h>
+
+#include "platform/pc/test_machine.h"
+
+namespace platform {
+namespace {
+
+constexpr FarPtr dta = transfer_area::record;
+
+class DirectorySearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.write_file("LongFileName.sid", "long!");
+    t.write_file("LONGFILE.SID", "short");
+    t.write_file("EXIST.TXT", "abc");
+    t.make_directory("SUB");
+    t.call(0x1A00, Regs().dx(dta.offset));
+  }
+
+  Registers first(std::string_view pattern, uint16_t attributes = 0x3F) {
+    return t.call(0x4E00, pattern, Regs().cx(attributes));
+  }
+  std::string found() { return t.memory().read_string(dta + 0x1E, 13); }
+  // Every name that a search reports, in order.
+  std::vector<std::string> all(std::string_view pattern, uint16_t attributes) {
+    std::vector<std::string> names;
+    for (Registers regs = first(pattern, attributes); !regs.carry(); regs = t.call(0x4F00)) names.push_back(found());
+    return names;
+  }
+
+  TestMachine t;
+};
+
+TEST_F(DirectorySearch, AnswersAsDos) {
+  struct Row {
+    const char* pattern;
+    bool carry;
+    uint16_t ax;
+    const char* name;
+  };
+  const Row rows[] = {
+      {"LONGFI~?.SID", false, 0, "LONGFI~1.SID"},
+      {"LONGFILENAME.SID", false, 0, "LONGFILE.SID"},
+      {"exist.txt", false, 0, "EXIST.TXT"},
+      {"C:\\SUB", false, 0, "SUB"},
+      {"NODIR\\*.*", true, 3, ""},
+      {"EXIST.TXT\\*.*", true, 3, ""},
+      {"*.XYZ", true, 18, ""},
+      {"MISSING.TXT", true, 18, ""},
+      {"SUB\\*.*", true, 18, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pattern);
+    t.memory().write_string(dta + 0x1E, "");
+    const Registers regs = first(row.pattern);
+    EXPECT_EQ(regs.carry(), row.carry);
+    EXPECT_EQ(regs.ax, row.ax);
+    EXPECT_EQ(found(), row.name);
+  }
+}
+
+TEST_F(DirectorySearch, MaskLetsDirectoriesThroughOnlyWhenAsked) {
+  EXPECT_EQ(all("*.*", 0x00), (std::vector<std::string>{"EXIST.TXT", "LONGFILE.SID", "LONGFI~1.SID"}));
+  EXPECT_EQ(all("*", 0x10), (std::vector<std::string>{"EXIST.TXT", "LONGFILE.SID", "LONGFI~1.SID", "SUB"}));
+  const Registers after_last = t.call(0x4F00);
+  EXPECT_TRUE(after_last.carry());
+  EXPECT_EQ(after_last.ax, 18);
+  EXPECT_TRUE(first("*.*", 0x08).carry()) << "no drive has a volume label";
+}
+
+TEST_F(DirectorySearch, HiddenEntriesNeedTheirBit) {
+  ASSERT_FALSE(t.call(0x4301, "EXIST.TXT", Regs().cx(0x22)).carry());
+  if (t.call(0x4300, "EXIST.TXT").cx != 0x22) GTEST_SKIP() << "this file system keeps no DOS attributes";
+  EXPECT_EQ(all("EXIST.*", 0x00), std::vector<std::string>{});
+  EXPECT_EQ(all("EXIST.*", 0x02), std::vector<std::string>{"EXIST.TXT"});
+  EXPECT_EQ(t.memory().read8(dta + 0x15), 0x22);
+}
+
+TEST_F(DirectorySearch, TheEntryCarriesSizeAttributesAndStamp) {
+  ASSERT_FALSE(first("LONGFI~1.SID").carry());
+  EXPECT_EQ(t.memory().read32(dta + 0x1A), 5u);
+  EXPECT_EQ(t.memory().read8(dta + 0x15), 0x20);
+  const Registers open = t.call(0x3D00, "LONGFI~1.SID");
+  const Registers stamp = t.call(0x5700, Regs().bx(open.ax));
+  EXPECT_EQ(t.memory().read16(dta + 0x16), stamp.cx);
+  EXPECT_EQ(t.memory().read16(dta + 0x18), stamp.dx);
+}
+
+TEST_F(DirectorySearch, TransferAreaIsSetAndGiven) {
+  const Registers regs = t.call(0x2F00);
+  EXPECT_EQ(regs.es, dta.segment);
+  EXPECT_EQ(regs.bx, dta.offset);
+}
+
+TEST_F(DirectorySearch, SearchGoesOnFromACopyOfTheArea) {
+  ASSERT_FALSE(first("*.*", 0).carry());
+  std::array<uint8_t, 43> copy{};
+  t.memory().read_block(dta, copy);
+  t.call(0x1A00, Regs().dx(transfer_area::answer.offset));
+  t.memory().write_block(transfer_area::answer, copy);
+  ASSERT_FALSE(t.call(0x4F00).carry());
+  EXPECT_EQ(t.memory().read_string(transfer_area::answer + 0x1E, 13), "LONGFILE.SID");
+}
+
+}  // namespace
+}  // namespace platform

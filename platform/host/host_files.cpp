@@ -1,0 +1,330 @@
+// The DOS kernel's file work over the host calls, and the errno to DOS code mapping.
+#include "platform/host/host_files.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/host/dos_errors.h"
+
+namespace platform::host {
+namespace {
+
+constexpr const char* attribute_name = "user.DOSATTRIB";
+
+uint16_t failed(int error, Transfer transfer = Transfer::none) { return dos_error_for(error, transfer); }
+
+FileStatus status_from(const struct stat& st) {
+  FileStatus out;
+  out.kind = S_ISREG(st.st_mode) ? Kind::regular : S_ISDIR(st.st_mode) ? Kind::directory : Kind::other;
+  out.read_only = (st.st_mode & S_IWUSR) == 0;
+  out.permissions = st.st_mode & 07777;
+  out.size = static_cast<uint64_t>(st.st_size);
+  out.modified = st.st_mtim;
+  out.accessed = st.st_atim;
+  out.device = st.st_dev;
+  out.inode = st.st_ino;
+  out.links = st.st_nlink;
+  return out;
+}
+
+int open_flags(Access access) {
+  switch (access) {
+    case Access::read: return O_RDONLY;
+    case Access::write: return O_WRONLY;
+    case Access::both: break;
+  }
+  return O_RDWR;
+}
+
+// A DOS program holds a file's size and position in 32 bits and does signed arithmetic on
+// them, so a file of 2 GiB or more cannot be handled and is refused as a whole.
+constexpr uint64_t largest_dos_size = (uint64_t{1} << 31) - 1;
+
+// DOS file sharing as SHARE gives it: while one process has a file open for writing, a
+// second writer is refused. The lock belongs to the open file description, so another
+// process's open conflicts with it, and it goes when the file is closed or its holder dies.
+bool hold_against_other_writers(Calls& calls, int fd) {
+  const int error = calls.lock_for_writing(fd);
+  return error != EAGAIN && error != EACCES;
+}
+
+// What DOS refuses to open: a name that is not a regular file, a read-only file for
+// writing, a file too large for a DOS program.
+uint16_t refusal(const FileStatus& st, bool writing) {
+  if (st.kind == Kind::missing) return dos_error::file_not_found;
+  if (st.kind != Kind::regular) return dos_error::access_denied;
+  if (writing && st.read_only) return dos_error::access_denied;
+  return st.size > largest_dos_size ? dos_error::access_denied : 0;
+}
+
+// What was opened is what was asked about: a regular file of a size DOS can hold (a name
+// that changed in between opens nothing else), held against other writers when it is
+// opened for writing. It was opened without waiting, which a regular file never does
+// anyway, so the flag may stay.
+uint16_t keep_if_regular(Calls& calls, int fd, bool writing, int& out) {
+  struct stat st {};
+  uint16_t error = 0;
+  if (calls.fstat(fd, st) != 0 || refusal(status_from(st), false) != 0) {
+    error = dos_error::access_denied;
+  } else if (writing && !hold_against_other_writers(calls, fd)) {
+    error = dos_error::sharing_violation;
+  }
+  if (error != 0) {
+    calls.close(fd);
+    return error;
+  }
+  out = fd;
+  return 0;
+}
+
+// Hands out a descriptor, emptied first when asked; one that cannot be emptied is closed.
+uint16_t hand_out(Calls& calls, int opened, bool truncate, int& fd) {
+  if (truncate) {
+    if (const int error = calls.ftruncate(opened, 0)) {
+      calls.close(opened);
+      return failed(error, Transfer::write);
+    }
+  }
+  fd = opened;
+  return 0;
+}
+
+// Every open of a file: without waiting, so that no FIFO or device that took the place of
+// a file can stall a run; never as a controlling terminal; not inherited by a program
+// started later.
+constexpr int every_open = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+std::optional<uint8_t> parse_attributes(const char* text, size_t length) {
+  const std::string value(text, length);
+  if (value.rfind("0x", 0) != 0) return std::nullopt;  // another layer's binary form
+  char* end = nullptr;
+  const unsigned long bits = std::strtoul(value.c_str() + 2, &end, 16);
+  if (end == value.c_str() + 2) return std::nullopt;
+  return static_cast<uint8_t>(bits);
+}
+
+std::string attribute_text(uint8_t attributes) {
+  char text[8];
+  const int length = std::snprintf(text, sizeof text, "0x%x", attributes);
+  return std::string(text, static_cast<size_t>(length) + 1);  // with the zero, as Samba stores it
+}
+
+// A file system stamps a change with the coarse clock, which moves in ticks of a few
+// milliseconds, and cut to its own granularity: a change in the same tick as an earlier one
+// can leave the modification time as it was. A time well before the clock's reading cannot
+// be given to a later change. A time of whole seconds may come from a file system that
+// keeps no more (some keep two), so it is taken as settled only two seconds later.
+bool settled(const timespec& modified, const timespec& now) {
+  constexpr int64_t tick_ns = 10'000'000, whole_seconds_ns = 2'000'000'000;
+  const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return ns(modified) + (modified.tv_nsec != 0 ? tick_ns : whole_seconds_ns) < ns(now);
+}
+
+mode_t with_read_only(mode_t mode, bool read_only) {
+  return read_only ? (mode & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH}) : (mode | S_IWUSR);
+}
+
+uint16_t answer(int error) { return error == 0 ? 0 : failed(error); }
+
+}  // namespace
+
+uint16_t dos_error_for(int error_number, Transfer transfer) {
+  switch (error_number) {
+    case ENOENT: return dos_error::file_not_found;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return dos_error::path_not_found;
+    case EMFILE: case ENFILE: return dos_error::too_many_open_files;
+    case EACCES: case EPERM: case EISDIR: case EROFS: case ENOTEMPTY: case EEXIST:
+    case EBUSY: case ETXTBSY: case ENXIO: case EINVAL: return dos_error::access_denied;
+    case EBADF: return dos_error::invalid_handle;
+    case EXDEV: return dos_error::not_same_device;
+    default: break;
+  }
+  switch (transfer) {
+    case Transfer::read: return dos_error::read_fault;
+    case Transfer::write: return dos_error::write_fault;
+    case Transfer::none: break;
+  }
+  return dos_error::general_failure;
+}
+
+std::string joined(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+uint16_t Files::status(const std::string& path, FileStatus& out) {
+  struct stat st {};
+  out = {};
+  const int error = calls_.stat(path, st);
+  if (error == 0) out = status_from(st);
+  return error == ENOENT ? 0 : answer(error);
+}
+
+uint16_t Files::status(int fd, FileStatus& out) {
+  struct stat st {};
+  if (const int error = calls_.fstat(fd, st)) return failed(error);
+  out = status_from(st);
+  return 0;
+}
+
+std::optional<timespec> Files::birth_time(int fd) {
+  timespec born{};
+  if (calls_.birth_time(fd, born) != 0) return std::nullopt;
+  return born;
+}
+
+uint16_t Files::list_directory(const std::string& path, std::vector<std::string>& names, DirectoryStamp& stamp) {
+  Listing listing;
+  const int error = calls_.list(path, listing);
+  names = std::move(listing.names);
+  if (error != 0) return failed(error);
+  const struct stat& st = listing.status;
+  stamp = {st.st_dev, st.st_ino, st.st_mtim, settled(st.st_mtim, listing.began)};
+  return 0;
+}
+
+bool Files::unchanged_since(const std::string& path, const DirectoryStamp& listed) {
+  struct stat st {};
+  return listed.settled && calls_.stat(path, st) == 0 && st.st_dev == listed.device &&
+         st.st_ino == listed.inode && st.st_mtim.tv_sec == listed.modified.tv_sec &&
+         st.st_mtim.tv_nsec == listed.modified.tv_nsec;
+}
+
+uint16_t Files::open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate,
+                              int& fd) {
+  const bool writing = access != Access::read || truncate;
+  if (const uint16_t refused = refusal(known, writing)) return refused;
+  // The file is emptied only once it is held, so that another process's writes are not lost.
+  int opened = -1;
+  if (const int error = calls_.open(path, open_flags(access) | every_open, 0, opened)) return failed(error);
+  int held = -1;
+  if (const uint16_t error = keep_if_regular(calls_, opened, writing, held)) return error;
+  return hand_out(calls_, held, truncate, fd);
+}
+
+uint16_t Files::open_again(int held_fd, Access access, bool truncate, int& fd) {
+  int held_mode = -1;
+  if (calls_.access_mode(held_fd, held_mode) != 0 ||
+      (held_mode != O_RDWR && held_mode != (open_flags(access) & O_ACCMODE))) {
+    return dos_error::sharing_violation;
+  }
+  int opened = -1;
+  if (const int error = calls_.duplicate(held_fd, opened)) return failed(error);
+  return hand_out(calls_, opened, truncate, fd);
+}
+
+uint16_t Files::create_new(const std::string& path, int& fd) {
+  const int flags = O_RDWR | O_CREAT | O_EXCL | every_open;
+  int opened = -1;
+  if (const int error = calls_.open(path, flags, 0666, opened)) {
+    return error == EEXIST ? dos_error::file_exists : failed(error);
+  }
+  return keep_if_regular(calls_, opened, true, fd);
+}
+
+uint16_t Files::read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved) {
+  moved = 0;
+  while (moved < buffer.size()) {
+    size_t n = 0;
+    const int error = calls_.pread(fd, buffer.subspan(moved), at + static_cast<off_t>(moved), n);
+    if (error == EINTR) continue;
+    if (error != 0) return moved > 0 ? 0 : failed(error, Transfer::read);
+    if (n == 0) break;
+    moved += n;
+  }
+  return 0;
+}
+
+uint16_t Files::write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved) {
+  moved = 0;
+  while (moved < bytes.size()) {
+    size_t n = 0;
+    const int error = calls_.pwrite(fd, bytes.subspan(moved), at + static_cast<off_t>(moved), n);
+    if (error == EINTR) continue;
+    // A full disk is a short count, as DOS reports it, not an error.
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) break;
+    if (error != 0) return moved > 0 ? 0 : failed(error, Transfer::write);
+    if (n == 0) break;
+    moved += n;
+  }
+  return 0;
+}
+
+uint16_t Files::truncate_at(int fd, off_t length) {
+  const int error = calls_.ftruncate(fd, length);
+  return error == 0 ? 0 : failed(error, Transfer::write);
+}
+
+uint16_t Files::close(int fd, bool flush) {
+  uint16_t result = 0;
+  // The data and the size must reach storage; the time stamps may follow at the file
+  // system's own pace. Some files (a pipe, a few virtual file systems) cannot be synced;
+  // that loses nothing.
+  if (flush) {
+    const int error = calls_.fdatasync(fd);
+    if (error != 0 && error != EINVAL && error != EROFS) result = failed(error, Transfer::write);
+  }
+  const int error = calls_.close(fd);
+  if (error != 0 && result == 0 && error != EINTR) result = failed(error, Transfer::write);
+  return result;
+}
+
+uint16_t Files::make_directory(const std::string& path) { return answer(calls_.mkdir(path, 0777)); }
+
+uint16_t Files::remove_directory(const std::string& path) { return answer(calls_.rmdir(path)); }
+
+uint16_t Files::remove_file(const std::string& path) { return answer(calls_.unlink(path)); }
+
+uint16_t Files::rename_entry(const std::string& from, const std::string& to) {
+  // DOS never renames onto an existing name; where the file system cannot be asked to
+  // refuse that itself, the name is looked at first.
+  const int error = calls_.rename_no_replace(from, to);
+  if (error == 0) return 0;
+  if (error != EINVAL && error != ENOSYS) return failed(error);
+  struct stat st {};
+  if (calls_.lstat(to, st) == 0) return dos_error::access_denied;
+  return answer(calls_.rename(from, to));
+}
+
+uint16_t Files::set_read_only(const std::string& path, const FileStatus& status, bool read_only) {
+  const mode_t wanted = with_read_only(status.permissions, read_only);
+  if (wanted == status.permissions) return 0;
+  return answer(calls_.chmod(path, wanted));
+}
+
+uint16_t Files::set_read_only(int fd, bool read_only) {
+  struct stat st {};
+  if (const int error = calls_.fstat(fd, st)) return failed(error);
+  return answer(calls_.fchmod(fd, with_read_only(st.st_mode & 07777, read_only)));
+}
+
+std::optional<uint8_t> Files::stored_attributes(const std::string& path) {
+  char text[64];
+  size_t length = 0;
+  if (calls_.getxattr(path, attribute_name, text, length) != 0 || length == 0) return std::nullopt;
+  return parse_attributes(text, length);
+}
+
+bool Files::store_attributes(const std::string& path, uint8_t attributes) {
+  const std::string text = attribute_text(attributes);
+  return calls_.setxattr(path, attribute_name, text) == 0;
+}
+
+bool Files::store_attributes(int fd, uint8_t attributes) {
+  const std::string text = attribute_text(attributes);
+  return calls_.fsetxattr(fd, attribute_name, text) == 0;
+}
+
+uint16_t Files::set_modified(const std::string& path, const timespec& when) {
+  return answer(calls_.set_modified(path, when));
+}
+
+uint16_t Files::set_modified(int fd, const timespec& when) { return answer(calls_.set_modified(fd, when)); }
+
+}  // namespace platform::host

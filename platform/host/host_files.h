@@ -1,0 +1,110 @@
+// The host's files as DOS sees them: the DOS kernel's file work over the host calls, and the
+// one place where a host error becomes a DOS error code.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/host_calls.h"
+
+namespace platform::host {
+
+enum class Kind { missing, regular, directory, other };
+enum class Access { read, write, both };
+// What a failed call was doing: a failing read is a read fault, a failing write a write fault.
+enum class Transfer { none, read, write };
+
+struct FileStatus {
+  Kind kind = Kind::missing;
+  bool read_only = false;  // the owner has no write permission
+  uint32_t permissions = 0;  // the mode's permission bits
+  uint64_t size = 0;
+  timespec modified{}, accessed{};
+  uint64_t device = 0, inode = 0, links = 0;
+};
+
+// The one place where a host error becomes a DOS code; `transfer` says what a call that
+// failed for no reason DOS names was doing.
+uint16_t dos_error_for(int error_number, Transfer transfer = Transfer::none);
+
+// A name in a host directory: the two joined by one slash.
+std::string joined(std::string_view directory, std::string_view name);
+
+// What tells whether a directory still holds the names that a listing read: which directory
+// it was and when it last changed, and whether that change lay far enough before the listing
+// that any later change must give the directory another modification time.
+struct DirectoryStamp {
+  uint64_t device = 0, inode = 0;
+  timespec modified{};
+  bool settled = false;
+};
+
+// The host's files as the DOS kernel uses them, over the calls it is given. Each answers 0
+// or a DOS code.
+class Files {
+ public:
+  explicit Files(Calls& calls) : calls_(calls) {}
+
+  // Follows symbolic links. A name that does not exist is kind missing, not an error.
+  uint16_t status(const std::string& path, FileStatus& out);
+  uint16_t status(int fd, FileStatus& out);
+  // When the file was made, where the file system keeps that.
+  std::optional<timespec> birth_time(int fd);
+
+  // The names in a directory, and its stamp as it was just before they were read.
+  uint16_t list_directory(const std::string& path, std::vector<std::string>& names, DirectoryStamp& stamp);
+  // True when the directory is the one that `listed` stamped and has not changed since, which
+  // a stamp that is not settled never shows: one stat instead of a listing.
+  bool unchanged_since(const std::string& path, const DirectoryStamp& listed);
+
+  // Opens an existing regular file, whose status `known` the caller has just read. DOS
+  // refuses to write to a read-only file even for a superuser, whom the host would let
+  // through, so the owner's write bit is checked here. Anything that is not a regular file is
+  // refused with 5 without being waited on, and so is a file of 2 GiB or more. A file opened
+  // for writing is held: while it is open, another process's open for writing is refused
+  // with 32 (sharing violation).
+  uint16_t open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate, int& fd);
+  // A second open of a file that this process holds (DOS lets a process open its own file
+  // again): a descriptor of the same open file, which shares the hold, emptied if asked.
+  // 32 when the held open does not allow the access asked for.
+  uint16_t open_again(int held_fd, Access access, bool truncate, int& fd);
+  // Creates a file that must not exist yet (80 when it does), open for reading and writing
+  // and held as above.
+  uint16_t create_new(const std::string& path, int& fd);
+  // Reads and writes at a position of the caller's, which keeps a handle's file pointer.
+  uint16_t read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved);
+  uint16_t write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved);
+  uint16_t truncate_at(int fd, off_t length);
+  // Closes a file; the data and size of a file that was written are flushed to storage first.
+  uint16_t close(int fd, bool flush);
+
+  uint16_t make_directory(const std::string& path);
+  uint16_t remove_directory(const std::string& path);
+  uint16_t remove_file(const std::string& path);
+  uint16_t rename_entry(const std::string& from, const std::string& to);
+
+  // Read-only takes away every write permission; clearing it gives the owner write back.
+  // `status` is the entry's as just read; permissions that already say so are left alone.
+  uint16_t set_read_only(const std::string& path, const FileStatus& status, bool read_only);
+  uint16_t set_read_only(int fd, bool read_only);
+  // Hidden, system and archive live in the extended attribute user.DOSATTRIB as text such
+  // as "0x20". nullopt: the entry carries none, or the file system keeps no such attributes.
+  std::optional<uint8_t> stored_attributes(const std::string& path);
+  // false when the file system keeps no extended attributes.
+  bool store_attributes(const std::string& path, uint8_t attributes);
+  bool store_attributes(int fd, uint8_t attributes);
+
+  uint16_t set_modified(const std::string& path, const timespec& when);
+  uint16_t set_modified(int fd, const timespec& when);
+
+ private:
+  Calls& calls_;
+};
+
+}  // namespace platform::host

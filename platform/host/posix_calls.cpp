@@ -1,0 +1,130 @@
+// The host's own file calls: each forwards to POSIX and answers its errno.
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string_view>
+
+#include "platform/host/host_calls.h"
+
+namespace platform::host {
+namespace {
+
+int answer(int result) { return result < 0 ? errno : 0; }
+
+// A call that gives a count or a descriptor, or -1.
+template <typename Value, typename Result>
+int answer(Result result, Value& out) {
+  if (result < 0) return errno;
+  out = static_cast<Value>(result);
+  return 0;
+}
+
+}  // namespace
+
+int PosixCalls::stat(const std::string& path, struct stat& out) { return answer(::stat(path.c_str(), &out)); }
+
+int PosixCalls::lstat(const std::string& path, struct stat& out) { return answer(::lstat(path.c_str(), &out)); }
+
+int PosixCalls::fstat(int fd, struct stat& out) { return answer(::fstat(fd, &out)); }
+
+int PosixCalls::birth_time(int fd, timespec& out) {
+  struct statx status {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &status) != 0) return errno;
+  if ((status.stx_mask & STATX_BTIME) == 0) return ENODATA;
+  out = {status.stx_btime.tv_sec, status.stx_btime.tv_nsec};
+  return 0;
+}
+
+int PosixCalls::list(const std::string& path, Listing& out) {
+  out.names.clear();
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &out.began);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
+  if (!dir) return errno;
+  if (::fstat(::dirfd(dir.get()), &out.status) != 0) return errno;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") out.names.emplace_back(name);
+  }
+  return 0;
+}
+
+int PosixCalls::open(const std::string& path, int flags, mode_t mode, int& fd) {
+  return answer(::open(path.c_str(), flags, mode), fd);
+}
+
+int PosixCalls::close(int fd) { return answer(::close(fd)); }
+
+int PosixCalls::duplicate(int fd, int& copy) { return answer(::fcntl(fd, F_DUPFD_CLOEXEC, 0), copy); }
+
+int PosixCalls::access_mode(int fd, int& mode) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return answer(flags < 0 ? flags : flags & O_ACCMODE, mode);
+}
+
+int PosixCalls::lock_for_writing(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return answer(::fcntl(fd, F_OFD_SETLK, &whole));
+}
+
+int PosixCalls::pread(int fd, std::span<uint8_t> into, off_t at, size_t& moved) {
+  return answer(::pread(fd, into.data(), into.size(), at), moved);
+}
+
+int PosixCalls::pwrite(int fd, std::span<const uint8_t> bytes, off_t at, size_t& moved) {
+  return answer(::pwrite(fd, bytes.data(), bytes.size(), at), moved);
+}
+
+int PosixCalls::ftruncate(int fd, off_t length) { return answer(::ftruncate(fd, length)); }
+
+int PosixCalls::fdatasync(int fd) { return answer(::fdatasync(fd)); }
+
+int PosixCalls::mkdir(const std::string& path, mode_t mode) { return answer(::mkdir(path.c_str(), mode)); }
+
+int PosixCalls::rmdir(const std::string& path) { return answer(::rmdir(path.c_str())); }
+
+int PosixCalls::unlink(const std::string& path) { return answer(::unlink(path.c_str())); }
+
+int PosixCalls::rename_no_replace(const std::string& from, const std::string& to) {
+  return answer(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
+}
+
+int PosixCalls::rename(const std::string& from, const std::string& to) {
+  return answer(::rename(from.c_str(), to.c_str()));
+}
+
+int PosixCalls::chmod(const std::string& path, mode_t mode) { return answer(::chmod(path.c_str(), mode)); }
+
+int PosixCalls::fchmod(int fd, mode_t mode) { return answer(::fchmod(fd, mode)); }
+
+int PosixCalls::getxattr(const std::string& path, const std::string& name, std::span<char> into, size_t& length) {
+  return answer(::getxattr(path.c_str(), name.c_str(), into.data(), into.size()), length);
+}
+
+int PosixCalls::setxattr(const std::string& path, const std::string& name, std::span<const char> value) {
+  return answer(::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0));
+}
+
+int PosixCalls::fsetxattr(int fd, const std::string& name, std::span<const char> value) {
+  return answer(::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0));
+}
+
+int PosixCalls::set_modified(const std::string& path, const timespec& when) {
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  return answer(::utimensat(AT_FDCWD, path.c_str(), times, 0));
+}
+
+int PosixCalls::set_modified(int fd, const timespec& when) {
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  return answer(::futimens(fd, times));
+}
+
+}  // namespace platform::host

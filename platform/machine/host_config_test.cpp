@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "platform/machine/host_process.h"
+#include "platform/machine/machine_config.h"
+
+namespace platform {
+namespace {
+
+TEST(HostConfig, IsTheWholeHostAsDriveC) {
+  HostProcess process;
+  process.arguments = {"my tune.sid", "3"};
+  process.working_directory = "/home/user/tunes";
+  process.program_path = "/usr/bin/velko";
+
+  const MachineConfig config = MachineConfig::for_host(process);
+
+  ASSERT_EQ(config.drives.size(), 1u);
+  EXPECT_EQ(config.drives[0].letter, 'C');
+  EXPECT_EQ(config.drives[0].host_root, "/");
+  EXPECT_EQ(config.working_directory, "/home/user/tunes");
+  EXPECT_EQ(config.arguments, (std::vector<std::string>{"my tune.sid", "3"}));
+  EXPECT_EQ(config.program_path, "/usr/bin/velko");
+  EXPECT_TRUE(config.long_names);
+  EXPECT_EQ(config.windows_version, 0x0400);
+}
+
+}  // namespace
+}  // namespace platform

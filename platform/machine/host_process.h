@@ -1,0 +1,20 @@
+// What the program takes from the host process it runs in: its arguments, where it was
+// started, which binary it is, whether its standard ends are terminals and what the
+// environment asks of a terminal. main reads them once; everything below takes them as this
+// plain value, so a test can give any of it without changing its own process.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/console/host_terminal.h"
+
+namespace platform {
+
+struct HostProcess {
+  std::vector<std::string> arguments;  // the command line after the program's name
+  std::string working_directory;       // as the host names it; "/" when it is gone
+  std::string program_path;            // the running binary; empty when it cannot be told
+  HostTerminal terminal;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// What a DOS command interpreter leaves for a program it starts: the command tail built
+// from the host's arguments, the program path as a DOS path, and the prefix and
+// environment block in memory.
+#include "platform/machine/program_segment.h"
+
+#include "platform/names/cp437.h"
+#include "platform/machine/machine_config.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t tail_capacity = 126;
+constexpr uint16_t tail_offset = 0x80;
+constexpr uint16_t environment_word_offset = 0x2C;
+constexpr std::string_view environment_strings[] = {"COMSPEC=C:\\COMMAND.COM"};
+
+// An argument as it would be typed at the DOS prompt, in code page 437. One that already
+// carries a double quote is the user's own DOS quoting and passes untouched.
+std::string as_typed(const std::string& argument, const ArgumentPath& dos_path) {
+  std::optional<std::string> word = cp437::name_from_utf8(argument);
+  if (!word && dos_path) word = dos_path(argument);
+  if (!word) word = cp437::from_utf8_lossy(argument);
+  const bool needs_quotes = word->find(' ') != std::string::npos && word->find('"') == std::string::npos;
+  return needs_quotes ? '"' + *word + '"' : *word;
+}
+
+// The environment block sits below the prefix; a program path longer than the room left
+// is cut so that it cannot run into the prefix.
+size_t path_room(size_t strings_size) {
+  const size_t block_size = size_t{psp_segment - environment_segment} * 16;
+  const size_t fixed = strings_size + 1 + 2 + 1;  // empty string, word, path's zero
+  return block_size > fixed ? block_size - fixed : 0;
+}
+
+}  // namespace
+
+std::string command_tail_for(const std::vector<std::string>& host_arguments, const ArgumentPath& dos_path) {
+  std::string tail;
+  for (const auto& argument : host_arguments) tail += ' ' + as_typed(argument, dos_path);
+  if (tail.size() > tail_capacity) tail.resize(tail_capacity);
+  return tail;
+}
+
+std::string dos_path_for(std::string_view host_absolute_path) {
+  std::string path = "C:";
+  for (const char c : cp437::from_utf8_lossy(host_absolute_path)) {
+    const bool separator = c == '/';
+    if (separator && path.back() == '\\') continue;  // "//" names one separator
+    path.push_back(separator ? '\\' : c);
+  }
+  if (path.size() == 2) path.push_back('\\');
+  return path;
+}
+
+void write_program_prefix(RealMemory& memory, std::string_view command_tail,
+                          std::string_view program_path) {
+  const std::string_view tail = command_tail.substr(0, tail_capacity);
+  const FarPtr tail_at{psp_segment, tail_offset};
+  memory.write8(tail_at, static_cast<uint8_t>(tail.size()));
+  memory.write_block(tail_at + 1, {reinterpret_cast<const uint8_t*>(tail.data()), tail.size()});
+  memory.write8(tail_at + static_cast<uint16_t>(1 + tail.size()), '\r');
+  memory.write16({psp_segment, environment_word_offset}, environment_segment);
+
+  FarPtr at{environment_segment, 0};
+  size_t strings_size = 0;
+  for (const auto text : environment_strings) {
+    memory.write_string(at, text);
+    at = at + static_cast<uint16_t>(text.size() + 1);
+    strings_size += text.size() + 1;
+  }
+  memory.write8(at, 0);
+  // The word behind the strings counts the strings that follow: the program path alone.
+  memory.write16(at + 1, 1);
+  memory.write_string(at + 3, program_path.substr(0, path_room(strings_size)));
+}
+
+}  // namespace platform

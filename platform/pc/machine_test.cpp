@@ -1,0 +1,221 @@
+// The machine as a program meets it: the prefix, the interrupt entries, the end of the
+// program, and the recorder and faults that tests use.
+#include "platform/pc/machine.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/pc/test_machine.h"
+
+namespace platform {
+namespace {
+
+TEST(Machine, PrefixHoldsTheCommandTailAndTheProgramPath) {
+  TestMachineOptions options;
+  options.arguments = {"my tune.sid", "3"};
+  TestMachine t(options);
+  const RealMemory& memory = t.memory();
+  const FarPtr tail{psp_segment, 0x80};
+  const std::string expected = " \"my tune.sid\" 3";
+  EXPECT_EQ(memory.read8(tail), expected.size());
+  EXPECT_EQ(memory.read_string(tail + 1, expected.size()), expected);
+  EXPECT_EQ(memory.read8(tail + static_cast<uint16_t>(1 + expected.size())), 0x0D);
+  const uint16_t environment = memory.read16({psp_segment, 0x2C});
+  EXPECT_EQ(environment, environment_segment);
+  // The strings, the empty string that ends them, a word, and the program's path.
+  FarPtr at{environment, 0};
+  while (memory.read8(at) != 0) at = at + static_cast<uint16_t>(memory.read_string(at).size() + 1);
+  EXPECT_EQ(memory.read_string(at + 3), "C:\\VELKO.EXE");
+}
+
+// An argument that could not name its file as written comes as the DOS path that the
+// kernel resolves, relative where it was relative; every other keeps the plain rule.
+TEST(Machine, AnArgumentNamingAHostFileTheCodePageCannotShowComesAsItsDosPath) {
+  TestMachine t;
+  for (const char* name : {"Søren – Tune.sid", "Long Dir/Søren – Tune.sid", "☺.sid", "\x01.sid"}) t.write_file(name, "");
+  const std::string absolute = t.host("Long Dir/Søren – Tune.sid").native();
+  struct Row {
+    std::string argument;
+    std::string word;  // in the tail
+    bool long_names = true;
+  };
+  const Row rows[] = {
+      {"Søren – Tune.sid", "S_REN_~1.SID"},
+      {"Long Dir/Søren – Tune.sid", "\"Long Dir\\S_REN_~1.SID\""},
+      {"Long Dir/Søren – Tune.sid", "LONGDI~1\\S_REN_~1.SID", false},
+      {"./Long Dir/../Søren – Tune.sid", "\".\\Long Dir\\..\\S_REN_~1.SID\""},
+      {absolute, "\"C:\\Long Dir\\S_REN_~1.SID\""},
+      {"☺.sid", "_~2.SID"},
+      {"\x01.sid", "_~1.SID"},
+      {"Gone – Tune.sid", "\"Gone ? Tune.sid\""},
+      {"Søren – Tune.sid/x", "\"S?ren ? Tune.sid/x\""},
+      {"/nowhere/ø", "/nowhere/?"},
+  };
+  for (const Row& row : rows) {
+    MachineConfig config = t.config();
+    config.arguments = {row.argument, "2"};
+    config.long_names = row.long_names;
+    const Machine machine(config, t.console());
+    const FarPtr tail{psp_segment, 0x80};
+    EXPECT_EQ(machine.memory().read_string(tail + 1, machine.memory().read8(tail)), ' ' + row.word + " 2")
+        << row.argument;
+  }
+}
+
+TEST(Machine, EndOfProgramUnwindsToRunWithTheExitCodeAndClosesFiles) {
+  TestMachine t;
+  uint16_t handle = 0;
+  const int code = t.machine().run([&] {
+    handle = t.call(0x3C00, "LEFT.TXT").ax;
+    t.memory().write_string(transfer_area::data, "abc");
+    Registers regs;
+    regs.bx = handle;
+    regs.cx = 3;
+    regs.dx = transfer_area::data.offset;
+    t.call(0x4000, regs);
+    t.call(0x4C07);
+    ADD_FAILURE() << "4Ch returned";
+  });
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(t.read_file("LEFT.TXT"), "abc");
+  Registers regs;
+  regs.bx = handle;
+  EXPECT_TRUE(t.call(0x3E00, regs).carry()) << "the handle was closed at the end";
+  EXPECT_EQ(t.machine().run([] {}), 0);
+}
+
+TEST(Machine, WindowsQueryAnswersTheConfiguredVersionOrNothing) {
+  struct Row {
+    std::optional<uint16_t> version;
+    uint16_t ax, bx;
+  };
+  for (const Row& row : {Row{0x0400, 0x0000, 0x0400}, Row{0x0395, 0x0000, 0x0395}, Row{std::nullopt, 0x160A, 0x1234}}) {
+    TestMachineOptions options;
+    options.windows_version = row.version;
+    TestMachine t(options);
+    Registers regs;
+    regs.ax = 0x160A;
+    regs.bx = 0x1234;
+    t.machine().int2f(regs);
+    EXPECT_EQ(regs.ax, row.ax);
+    EXPECT_EQ(regs.bx, row.bx);
+  }
+}
+
+TEST(Machine, OtherInterruptsAndUnknownFunctions) {
+  TestMachine t;
+  Registers regs;
+  regs.ax = 0x1234;
+  const Registers before = regs;
+  t.machine().interrupt(0x10, regs);
+  EXPECT_EQ(regs, before);
+  EXPECT_EQ(t.call(0x6500).ax, 1);
+  const Registers lfn = t.call(0x71FF);
+  EXPECT_TRUE(lfn.carry());
+  EXPECT_EQ(lfn.ax, 0x7100);
+}
+
+TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
+  TestMachine t(TestMachineOptions::plain_dos());
+  t.write_file("FILE.TXT", "x");
+  Registers regs;
+  regs.bx = 0x1111;
+  regs.cx = 0x2222;
+  regs.si = 0;
+  const Registers after = t.call(0x716C, "FILE.TXT", regs);
+  EXPECT_TRUE(after.carry());
+  EXPECT_EQ(after.ax, 0x7100);
+  EXPECT_EQ(after.bx, 0x1111);
+  EXPECT_EQ(after.cx, 0x2222);
+  EXPECT_FALSE(t.call(0x3D00, "FILE.TXT").carry());
+}
+
+TEST(Machine, RecorderKeepsRegistersAndStrings) {
+  TestMachine t;
+  t.machine().start_recording();
+  t.call(0x3D00, "MISSING.TXT");
+  t.call(0x4E00, "A.B", "new");
+  t.machine().stop_recording();
+  t.call(0x1900);
+  const auto& records = t.machine().recorded();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].interrupt, 0x21);
+  EXPECT_EQ(records[0].before.ax, 0x3D00);
+  EXPECT_EQ(records[0].after.ax, 2);
+  EXPECT_TRUE(records[0].after.carry());
+  EXPECT_EQ(records[0].ds_dx, "MISSING.TXT");
+  EXPECT_EQ(records[0].ds_si, "MISSING.TXT");  // SI = 0 is the same name
+  EXPECT_EQ(records[1].es_di, "new");
+}
+
+Fault fault(uint16_t ax, FaultKind kind) {
+  Fault f;
+  f.ax = ax;
+  f.kind = kind;
+  return f;
+}
+
+TEST(Machine, FaultsHitTheChosenCallsOnly) {
+  TestMachine t;
+  t.write_file("DATA.BIN", "0123456789");
+  const uint16_t handle = t.call(0x3D02, "DATA.BIN").ax;
+  Registers read;
+  read.bx = handle;
+  read.cx = 8;
+  read.dx = transfer_area::data.offset;
+
+  Fault short_read = fault(0x3F00, FaultKind::short_count);
+  short_read.count = 3;
+  t.machine().inject(short_read);
+  Registers after = t.call(0x3F00, read);
+  EXPECT_EQ(after.ax, 3);
+  EXPECT_EQ(after.cx, 8) << "CX is the caller's again";
+  EXPECT_EQ(t.call(0x3F00, read).ax, 7) << "one hit only";
+
+  Fault failed_close = fault(0x3E00, FaultKind::fail);
+  failed_close.code = 0x1F;
+  t.machine().inject(failed_close);
+  after = t.call(0x3E00, read);
+  EXPECT_TRUE(after.carry());
+  EXPECT_EQ(after.ax, 0x1F);
+  EXPECT_FALSE(t.call(0x3E00, read).carry()) << "the failed close did nothing";
+
+  Fault unsupported = fault(0x716C, FaultKind::unsupported);
+  unsupported.ax_mask = 0xFFFF;
+  unsupported.times = 0;
+  t.machine().inject(unsupported);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(t.call(0x716C, "DATA.BIN").ax, 0x7100);
+
+  Fault second_next = fault(0, FaultKind::fail);
+  second_next.call_index = t.machine().int21_calls() + 1;
+  second_next.code = 2;
+  t.machine().inject(second_next);
+  EXPECT_FALSE(t.call(0x1900).carry());
+  EXPECT_EQ(t.call(0x1900).ax, 2);
+}
+
+// A count of 0 means that the call moved no byte. Passed on as CX = 0, a write would be
+// DOS's truncation at the file pointer, so a fault meant to lose a write would cut the file.
+TEST(Machine, ShortCountOfNothingMovesNoByteAndLeavesTheFileAlone) {
+  for (const uint16_t function : {0x3F00, 0x4000}) {
+    SCOPED_TRACE(function);
+    TestMachine t;
+    t.write_file("DATA.BIN", "0123456789");
+    const uint16_t handle = t.call(0x3D02, "DATA.BIN").ax;
+    EXPECT_EQ(t.call(0x4200, Regs().bx(handle).dx(4)).ax, 4);
+    t.memory().write_string(transfer_area::data, "abcd");
+    Fault nothing = fault(function, FaultKind::short_count);
+    nothing.count = 0;
+    t.machine().inject(nothing);
+    const Registers after = t.call(function, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+    EXPECT_FALSE(after.carry());
+    EXPECT_EQ(after.ax, 0);
+    EXPECT_EQ(after.cx, 4);
+    EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "abcd") << "nothing was read";
+    EXPECT_EQ(t.call(0x4201, Regs().bx(handle)).ax, 4) << "the file pointer stayed";
+    EXPECT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
+    EXPECT_EQ(t.read_file("DATA.BIN"), "0123456789");
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,188 @@
+// Test support for every layer: a machine whose drive C: and working directory are a fresh
+// temporary directory (removed again at the end), an in-memory console, extra drives on
+// directories of their own, helpers for the host files, and INT 21h calls with names laid
+// into the transfer area as the program side lays them.
+#pragma once
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/pc/machine.h"
+#include "platform/machine/registers.h"
+#include "platform/machine/transfer_area.h"
+
+namespace platform {
+
+// Registers filled in field by field for a call: Regs().bx(handle).cx(4).
+class Regs {
+ public:
+  Regs& ax(uint16_t v) { return set(regs_.ax, v); }
+  Regs& bx(uint16_t v) { return set(regs_.bx, v); }
+  Regs& cx(uint16_t v) { return set(regs_.cx, v); }
+  Regs& dx(uint16_t v) { return set(regs_.dx, v); }
+  Regs& si(uint16_t v) { return set(regs_.si, v); }
+  Regs& di(uint16_t v) { return set(regs_.di, v); }
+  Regs& ds(uint16_t v) { return set(regs_.ds, v); }
+  Regs& es(uint16_t v) { return set(regs_.es, v); }
+  operator Registers() const { return regs_; }
+
+ private:
+  Regs& set(uint16_t& field, uint16_t v) {
+    field = v;
+    return *this;
+  }
+  Registers regs_;
+};
+
+struct TestDrive {
+  char letter = 'D';
+  bool long_names = true;
+};
+
+struct TestMachineOptions {
+  bool long_names = true;                            // false: plain DOS
+  std::optional<uint16_t> windows_version = 0x0400;  // nullopt: INT 2Fh answers nothing
+  uint16_t windows_answer = 0;                       // the AX that comes with the version
+  bool c_long_names = true;                          // false: C: is a drive without long names
+  std::vector<TestDrive> extra_drives;               // each on a temporary directory of its own
+  std::string keys;                                  // what the console's keyboard yields
+  std::vector<std::string> arguments;                // the host's argv[1..]
+  std::string program_path = "/VELKO.EXE";           // host path; C:\VELKO.EXE in the prefix
+  host::Calls* host_calls = nullptr;                 // a double of the host's calls; it must outlive the machine
+
+  // DOS without Windows: no long-filename services and no answer to INT 2Fh.
+  static TestMachineOptions plain_dos() {
+    TestMachineOptions options;
+    options.long_names = false;
+    options.windows_version = std::nullopt;
+    return options;
+  }
+};
+
+class TestMachine {
+ public:
+  explicit TestMachine(TestMachineOptions options = {}) : options_(std::move(options)) {
+    roots_.push_back(make_temporary_directory());
+    for (size_t i = 0; i < options_.extra_drives.size(); ++i) roots_.push_back(make_temporary_directory());
+    console_ = Console::in_memory(options_.keys);
+    machine_ = another_machine();
+  }
+
+  ~TestMachine() {
+    machine_.reset();
+    for (const std::filesystem::path& root : roots_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(root, ignored);
+    }
+  }
+
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
+
+  Machine& machine() { return *machine_; }
+  Console& console() { return *console_; }
+  RealMemory& memory() { return machine_->memory(); }
+
+  // A second machine on the same directories and console, with state of its own.
+  std::unique_ptr<Machine> another_machine() { return std::make_unique<Machine>(config(), *console_); }
+
+  MachineConfig config() const {
+    MachineConfig config;
+    config.drives.push_back({'C', roots_[0], options_.c_long_names});
+    for (size_t i = 0; i < options_.extra_drives.size(); ++i) {
+      config.drives.push_back({options_.extra_drives[i].letter, roots_[i + 1], options_.extra_drives[i].long_names});
+    }
+    config.working_directory = roots_[0];
+    config.arguments = options_.arguments;
+    config.program_path = options_.program_path;
+    config.long_names = options_.long_names;
+    config.windows_version = options_.windows_version;
+    config.windows_answer = options_.windows_answer;
+    config.host_calls = options_.host_calls;
+    return config;
+  }
+
+  // The host directory of C:, or of a drive mapped by the options.
+  const std::filesystem::path& root() const { return roots_[0]; }
+  std::filesystem::path drive_root(char letter) const {
+    for (size_t i = 0; i < options_.extra_drives.size(); ++i) {
+      if (options_.extra_drives[i].letter == letter) return roots_[i + 1];
+    }
+    return roots_[0];
+  }
+
+  // Host files below C:'s directory, named with slashes.
+  std::filesystem::path host(std::string_view relative) const { return roots_[0] / relative; }
+  void write_file(std::string_view relative, std::string_view bytes) const {
+    const std::filesystem::path path = host(relative);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string read_file(std::string_view relative) const {
+    std::ifstream in(host(relative), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool exists(std::string_view relative) const { return std::filesystem::exists(host(relative)); }
+  void make_directory(std::string_view relative) const { std::filesystem::create_directories(host(relative)); }
+  // Takes every write permission away, as DOS's read-only attribute does.
+  void make_read_only(std::string_view relative) const {
+    using std::filesystem::perms;
+    std::filesystem::permissions(host(relative), perms::owner_write | perms::group_write | perms::others_write,
+                                 std::filesystem::perm_options::remove);
+  }
+
+  // Raises INT 21h with DS and ES at the transfer area unless the registers say otherwise.
+  Registers call(Registers regs) {
+    if (regs.ds == 0) regs.ds = transfer_area::segment;
+    if (regs.es == 0) regs.es = transfer_area::segment;
+    machine_->int21(regs);
+    return regs;
+  }
+  Registers call(uint16_t ax, Registers regs = {}) {
+    regs.ax = ax;
+    return call(regs);
+  }
+  // The name goes to transfer_area::first_name, with DS at it. That region starts at
+  // offset 0, so DX = 0 and SI = 0, the defaults, both point at it: DS:DX for most calls,
+  // DS:SI for 716Ch and 7160h. DX and SI are left as given, since some calls use them
+  // for other things (the action of 716Ch, the flag of 7141h).
+  Registers call(uint16_t ax, std::string_view name, Registers regs = {}) {
+    static_assert(transfer_area::first_name.offset == 0);
+    memory().write_string(transfer_area::first_name, name);
+    regs.ds = transfer_area::first_name.segment;
+    return call(ax, regs);
+  }
+  // A second name (the new name of a rename) goes to transfer_area::second_name at ES:DI.
+  Registers call(uint16_t ax, std::string_view name, std::string_view second, Registers regs = {}) {
+    memory().write_string(transfer_area::second_name, second);
+    regs.es = transfer_area::second_name.segment;
+    regs.di = transfer_area::second_name.offset;
+    return call(ax, name, regs);
+  }
+  // The text a service wrote at transfer_area::answer.
+  std::string answer() const { return machine_->memory().read_string(transfer_area::answer, 255); }
+
+ private:
+  static std::filesystem::path make_temporary_directory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velko-XXXXXX").native();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
+    return std::filesystem::canonical(pattern);
+  }
+
+  TestMachineOptions options_;
+  std::vector<std::filesystem::path> roots_;
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<Machine> machine_;
+};
+
+}  // namespace platform
