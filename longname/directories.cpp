@@ -9,6 +9,7 @@
 #include "longname/dos_services.h"
 #include "longname/redirect.h"
 #include "runtime/runtime.h"
+#include "platform/host/dos_errors.h"
 
 namespace longname {
 
@@ -21,7 +22,6 @@ constexpr uint16_t make_directory = 0x7139;
 constexpr uint16_t remove_directory = 0x713A;
 constexpr uint16_t change_directory = 0x713B;
 constexpr uint16_t current_directory = 0x7147;
-constexpr uint16_t error_invalid_drive = 15;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void Directories::RemoveDir(const LString& name) {
 void Directories::ChangeDir(const LString& name) {
   runtime_.set_io_result(0);
   if (name.size() >= 2 && name[2] == ':') {
-    if (!SelectDrive(name[1])) runtime_.set_io_result(error_invalid_drive);
+    if (!SelectDrive(name[1])) runtime_.set_io_result(platform::dos_error::invalid_drive);
     // A drive alone changes only the current drive; its current directory stays.
     if (name.size() == 2) return;
   }

@@ -6,6 +6,7 @@
 #include "longname/redirect.h"
 #include "runtime/record_rules.h"
 #include "runtime/runtime.h"
+#include "platform/host/dos_errors.h"
 
 namespace longname {
 
@@ -21,9 +22,6 @@ constexpr uint16_t rename_file = 0x7156;
 constexpr uint16_t close_handle_function = 0x3E00;
 
 constexpr uint16_t alias_number_given = 0x0400;
-constexpr uint16_t error_file_not_found = 2;
-constexpr uint16_t error_file_exists = 80;
-constexpr uint16_t error_access_denied = 5;
 
 // The sharing mode the open asks for, by the access it wants: other openers may not
 // do what this one does.
@@ -68,7 +66,7 @@ bool Files::LongOpen(OpenFields record, uint16_t size_word, uint16_t action, boo
                           : runtime::mode_inout;
     record.size_word = size_word;
   } else if (taken) {
-    runtime_.set_io_result(regs.ax == error_file_exists ? error_access_denied : regs.ax);
+    runtime_.set_io_result(regs.ax == platform::dos_error::file_exists ? platform::dos_error::access_denied : regs.ax);
   }
   alias_hint = 0;
   if (!is_text) runtime_.file_mode = saved_mode;
@@ -100,12 +98,12 @@ Files::EraseOutcome Files::erase_before_rewrite(runtime::RecordRef file) {
   // Through the routing table, so the erase is whichever version its slot holds now.
   runtime_.EraseFile(file);
   const uint16_t code = runtime_.io_result();
-  if (code == error_file_not_found && !redirect_.runs_long_version(slot::erase_file)) {
+  if (code == platform::dos_error::file_not_found && !redirect_.runs_long_version(slot::erase_file)) {
     // The short-name erase sees 8.3 names only, so a long-named file may still be there:
     // the create replaces it, which a read-only file still refuses.
     return {0, action_replace};
   }
-  if (code == 0 || code == error_file_not_found || code == error_access_denied) return {};
+  if (code == 0 || code == platform::dos_error::file_not_found || code == platform::dos_error::access_denied) return {};
   runtime_.set_io_result(code);
   return {code};
 }

@@ -7,6 +7,7 @@
 #include "longname/path_strings.h"
 #include "longname/redirect.h"
 #include "runtime/runtime.h"
+#include "platform/host/dos_errors.h"
 
 namespace longname {
 
@@ -18,10 +19,6 @@ constexpr uint16_t long_path_name = 0x7160;
 constexpr uint16_t long_form = 0x0002;  // CL = 2 long form, CH = 0
 constexpr uint16_t try_long_path_service = 0x40;
 constexpr uint16_t try_long_current_dir = 0x80;
-constexpr uint16_t error_file_not_found = 2;
-constexpr uint16_t error_path_not_found = 3;
-constexpr uint16_t error_invalid_drive = 15;
-constexpr uint16_t error_no_more_files = 18;
 constexpr uint8_t longest_short_name = 8;
 
 bool is_separator(char c) { return c == '\\' || c == ':'; }
@@ -108,7 +105,7 @@ LString PathConversion::ShortPathName(const LString& path) {
   const LString found = runtime_.FindFirstName(dir + name.view() + ext.view());
   if (runtime_.dos_error != 0) {
     // An empty search answers "no more files"; for a single path that means no such file.
-    if (runtime_.dos_error == error_no_more_files) runtime_.dos_error = error_file_not_found;
+    if (runtime_.dos_error == platform::dos_error::no_more_files) runtime_.dos_error = platform::dos_error::file_not_found;
     return {};
   }
   return upper_case(dir + found.view());
@@ -153,7 +150,7 @@ bool PathConversion::resolve_components(LString& dir) {
       ShortAliasPattern(item);
       item = runtime_.FindFirstName(resolved + item.view());
       if (runtime_.dos_error != 0) {
-        runtime_.dos_error = error_path_not_found;
+        runtime_.dos_error = platform::dos_error::path_not_found;
         return false;
       }
     }
@@ -187,7 +184,7 @@ uint16_t PathConversion::read_current_directory(LString& path) {
 
 uint16_t PathConversion::get_dir_failure() const {
   const uint16_t code = runtime_.pending_io_result();
-  return code != 0 ? code : error_invalid_drive;
+  return code != 0 ? code : platform::dos_error::invalid_drive;
 }
 
 }  // namespace longname
