@@ -1,12 +1,15 @@
 #include "longname/files.h"
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 #include "longname/dos_services.h"
 #include "longname/redirect.h"
 #include "runtime/record_rules.h"
 #include "runtime/runtime.h"
 #include "platform/host/dos_errors.h"
+#include "platform/names/short_names.h"
 
 namespace longname {
 
@@ -28,6 +31,19 @@ constexpr uint16_t alias_number_given = 0x0400;
 uint8_t sharing_for_access(uint8_t file_mode) {
   constexpr uint8_t sharing[4] = {0x20, 0x30, 0x10, 0x00};
   return static_cast<uint8_t>((file_mode & 0x8F) | sharing[file_mode & 3]);
+}
+
+// True when the classic functions read every component of the name unchanged: a drive,
+// "." and "..", or a valid 8.3 name. Any other component they would cut to 8.3.
+bool is_short_path(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+  while (!name.empty()) {
+    const size_t end = std::min(name.find_first_of("\\/"), name.size());
+    const std::string_view part = name.substr(0, end);
+    if (!part.empty() && part != "." && part != ".." && !platform::short_names::as_short_name(part)) return false;
+    name.remove_prefix(std::min(end + 1, name.size()));
+  }
+  return true;
 }
 
 }  // namespace
@@ -95,6 +111,11 @@ void Files::RewriteFile(FileRecord& file, uint16_t record_size) {
 // Not found and access denied let the create go on: the create then reports a file that
 // could not be deleted.
 Files::EraseOutcome Files::erase_before_rewrite(runtime::RecordRef file) {
+  // The short-name erase reads a long name cut to 8.3, which can be another file's name: a
+  // name it would cut is left to the create, which replaces the file the name means.
+  if (!redirect_.runs_long_version(slot::erase_file) && !is_short_path(runtime::record_name(file.name))) {
+    return {0, action_replace};
+  }
   // Through the routing table, so the erase is whichever version its slot holds now.
   runtime_.EraseFile(file);
   const uint16_t code = runtime_.io_result();

@@ -188,6 +188,27 @@ TEST(RewriteAfterTheEraseWentShort, ReplacesALongNamedFileUnlessItIsReadOnly) {
   }
 }
 
+// The short-name erase cuts a long name to 8.3, so "TUNEFILE2.DAT" would reach
+// TUNEFILE.DAT, another file: a name that is no 8.3 path is never handed to it.
+TEST(RewriteAfterTheEraseWentShort, NeverErasesAnotherFileByTheCutName) {
+  platform::TestMachineOptions options;
+  options.extra_drives = {{'D', false}};
+  LayerOnMachine t(options);
+  std::ofstream(t.test.drive_root('D') / "OLD.DAT") << "x";
+  FileRecord on_d = t.record("D:\\OLD.DAT");
+  t.runtime.EraseFile(on_d);
+  ASSERT_FALSE(t.layer.redirect.runs_long_version(slot::erase_file));
+
+  t.test.write_file("TUNEFILE.DAT", "another file");
+  t.test.write_file("TUNEFILE2.DAT", "old contents");
+  FileRecord file = t.record("TUNEFILE2.DAT");
+  t.runtime.RewriteFile(file, 1);
+  EXPECT_EQ(t.runtime.io_result(), 0);
+  t.runtime.CloseFile(file);
+  EXPECT_EQ(t.test.read_file("TUNEFILE.DAT"), "another file");
+  EXPECT_EQ(t.test.read_file("TUNEFILE2.DAT"), "");
+}
+
 // The machine refuses a delete with SI other than 0 (the wildcard form), and the shared
 // record holds whatever the last call left there.
 TEST_F(FilesTest, EraseAsksForTheOneFileWhateverSiHeld) {
