@@ -4,16 +4,12 @@
 #include <bitset>
 #include <cstdint>
 
+#include "longname/layer_parts.h"
 #include "runtime/lstring.h"
 #include "runtime/routing_table.h"
 
-namespace runtime {
-class Runtime;
-}
-
 namespace longname {
 
-class Redirect;
 class PathConversion;
 
 class Arguments {

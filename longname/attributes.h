@@ -3,17 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "longname/layer_parts.h"
 #include "runtime/records.h"
 #include "runtime/routing_table.h"
 
-namespace runtime {
-class Runtime;
-}
-
 namespace longname {
-
-class DosServices;
-class Redirect;
 
 using FileInformation = std::array<uint8_t, 52>;
 

@@ -2,17 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "longname/layer_parts.h"
 #include "runtime/lstring.h"
 #include "runtime/routing_table.h"
 
-namespace runtime {
-class Runtime;
-}
-
 namespace longname {
-
-class DosServices;
-class Redirect;
 
 class Directories {
  public:

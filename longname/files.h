@@ -5,18 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "longname/layer_parts.h"
 #include "runtime/lstring.h"
 #include "runtime/records.h"
 #include "runtime/routing_table.h"
 
-namespace runtime {
-class Runtime;
-}
-
 namespace longname {
-
-class DosServices;
-class Redirect;
 
 // The actions LongOpen hands the create-or-open service.
 constexpr uint16_t action_open_existing = 0x01;

@@ -3,16 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "longname/layer_parts.h"
 #include "runtime/lstring.h"
 
-namespace runtime {
-class Runtime;
-}
-
 namespace longname {
-
-class DosServices;
-class Redirect;
 
 // Directory (up to its last colon or backslash), name and extension (from the last dot).
 void SplitLongPath(const runtime::LString& path, runtime::LString& dir, runtime::LString& name,

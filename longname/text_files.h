@@ -3,17 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "longname/layer_parts.h"
 #include "runtime/records.h"
 #include "runtime/routing_table.h"
 
-namespace runtime {
-class Runtime;
-}
-
 namespace longname {
 
-class DosServices;
-class Redirect;
 class Files;
 
 class TextFiles {
