@@ -112,7 +112,7 @@ ReportedTunes ShowHeaderReport(Session& session) {
   const PsidHeader header = read_header(session);
   write_report(session.console, report_lines({session.sid_filename.view(), header, file_size}));
   session.console.text_colour(colour::prompt);
-  return {header.number_of_tunes, file_size > static_cast<int32_t>(default_tune_offset)};
+  return {header.number_of_tunes};
 }
 
 }  // namespace inspector

@@ -14,7 +14,6 @@ namespace inspector {
 // What the tune change needs from the report.
 struct ReportedTunes {
   uint16_t number_of_tunes = 0;
-  bool holds_default_tune = false;  // the file is long enough to hold the byte at offset 17
 };
 
 // Binds, clears every attribute but archive and opens sid_filename with record size 1;

@@ -52,8 +52,9 @@ std::optional<uint32_t> decimal_value(std::string_view digits, uint32_t limit) {
                   session.sid_filename.view(), "!");
 }
 
-// The file may have been cut short by another program while the prompt waited; a write
-// past its end would grow it with zeros, so its size is asked again just before.
+// A write past the end would grow the file with zeros, so the size is asked just before:
+// the file may be too short from the start, or cut short by another program while the
+// prompt waited.
 bool write_byte(Session& session, uint8_t value) {
   runtime::Runtime& runtime = session.runtime;
   const std::array<uint8_t, 1> byte{value};
@@ -121,7 +122,6 @@ void ChangeDefaultTune(Session& session, const ReportedTunes& tunes) {
   if (session.tune_number.empty()) AskTuneNumber(session);
   const int32_t value = TextToNumber(session.tune_number);
   if (value < 1 || value > tunes.number_of_tunes) RejectTune(session);
-  if (!tunes.holds_default_tune) tune_not_written(session);
   WriteDefaultTune(session, static_cast<uint8_t>(value));
 }
 
