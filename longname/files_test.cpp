@@ -163,14 +163,8 @@ TEST(RewriteAfterTheEraseWentShort, ReplacesALongNamedFileUnlessItIsReadOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::TestMachineOptions options;
-    options.extra_drives = {{'D', false}};
-    LayerOnMachine t(options);
-    std::ofstream(t.test.drive_root('D') / "OLD.DAT") << "x";
-    FileRecord on_d = t.record("D:\\OLD.DAT");
-    t.runtime.EraseFile(on_d);
-    ASSERT_EQ(t.runtime.io_result(), 0);
-    ASSERT_FALSE(t.layer.redirect.runs_long_version(slot::erase_file));
+    LayerOnMachine t(LayerOnMachine::erase_short_options());
+    t.make_erase_short();
 
     if (c.exists) t.test.write_file("My Long Tune.dat", "old contents");
     if (c.read_only) t.test.make_read_only("My Long Tune.dat");
@@ -191,13 +185,8 @@ TEST(RewriteAfterTheEraseWentShort, ReplacesALongNamedFileUnlessItIsReadOnly) {
 // The short-name erase cuts a long name to 8.3, so "TUNEFILE2.DAT" would reach
 // TUNEFILE.DAT, another file: a name that is no 8.3 path is never handed to it.
 TEST(RewriteAfterTheEraseWentShort, NeverErasesAnotherFileByTheCutName) {
-  platform::TestMachineOptions options;
-  options.extra_drives = {{'D', false}};
-  LayerOnMachine t(options);
-  std::ofstream(t.test.drive_root('D') / "OLD.DAT") << "x";
-  FileRecord on_d = t.record("D:\\OLD.DAT");
-  t.runtime.EraseFile(on_d);
-  ASSERT_FALSE(t.layer.redirect.runs_long_version(slot::erase_file));
+  LayerOnMachine t(LayerOnMachine::erase_short_options());
+  t.make_erase_short();
 
   t.test.write_file("TUNEFILE.DAT", "another file");
   t.test.write_file("TUNEFILE2.DAT", "old contents");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,20 @@ struct LayerOnMachine {
     runtime::FileRecord file;
     runtime.AssignFile(file, runtime::LString(name));
     return file;
+  }
+  // One erase on drive D:, which has no long names, switches the erase slot to the short
+  // version for every drive. The machine must have been made with erase_short_options().
+  void make_erase_short() {
+    std::ofstream(test.drive_root('D') / "OLD.DAT") << "x";
+    runtime::FileRecord on_d = record("D:\\OLD.DAT");
+    runtime.EraseFile(on_d);
+    ASSERT_EQ(runtime.io_result(), 0);
+    ASSERT_FALSE(layer.redirect.runs_long_version(runtime::slot::erase_file));
+  }
+  static platform::TestMachineOptions erase_short_options() {
+    platform::TestMachineOptions options;
+    options.extra_drives = {{'D', false}};
+    return options;
   }
   void fault(uint16_t ax, platform::FaultKind kind = platform::FaultKind::unsupported,
              uint16_t code = 5, uint32_t times = 0) {

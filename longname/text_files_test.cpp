@@ -108,13 +108,8 @@ TEST(TextOpen, FailedOpensLeaveTheRecordClosedAndCreateNothing) {
 // After one erase on a drive without long names the erase step is short and cannot see a
 // long name; the text rewrite must still replace the file.
 TEST(TextOpen, RewriteAfterTheEraseWentShortReplacesALongNamedFile) {
-  TestMachineOptions options;
-  options.extra_drives = {{'D', false}};
-  Program p(options);
-  std::ofstream(p.test.drive_root('D') / "OLD.TXT") << "x";
-  runtime::FileRecord on_d = p.record("D:\\OLD.TXT");
-  p.runtime.EraseFile(on_d);
-  ASSERT_FALSE(p.layer.redirect.runs_long_version(runtime::slot::erase_file));
+  Program p(LayerOnMachine::erase_short_options());
+  p.make_erase_short();
 
   p.test.write_file("Long Text File.txt", "old line\r\n");
   TextRecord file;
