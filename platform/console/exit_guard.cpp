@@ -63,10 +63,14 @@ ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) 
     // Without a terminal to restore, only the break keys' and the failed writes' signals
     // change, and the others need not even be asked about.
     const bool wanted = role == Role::failed_write || on_signals_ || number == SIGINT || number == SIGQUIT;
+    if (role == Role::none || !wanted) continue;
+    // A failed write's signal is ignored whatever it did before, so one call sets it and
+    // tells what it was.
     struct sigaction found {};
-    if (role == Role::none || !wanted || ::sigaction(number, nullptr, &found) != 0) continue;
+    const bool asked = role == Role::failed_write ? take(number, SIG_IGN, &found)
+                                                  : ::sigaction(number, nullptr, &found) == 0;
+    if (!asked) continue;
     previous_[number] = found;
-    if (role == Role::failed_write) take(number, SIG_IGN);
     if (role == Role::ending && restores_at(number)) take(number, on_signal);
   }
 }
@@ -97,12 +101,14 @@ bool ExitGuard::restores_at(int number) const {
 
 // Every signal is blocked while the handler runs, so that no second one cuts the restore
 // short.
-void ExitGuard::take(int number, void (*handler)(int)) {
+bool ExitGuard::take(int number, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   sigfillset(&action.sa_mask);
   action.sa_handler = handler;
   action.sa_flags = handler == on_signal ? SA_RESETHAND : 0;
-  if (::sigaction(number, &action, nullptr) == 0) taken_.set(number);
+  if (::sigaction(number, &action, previous) != 0) return false;
+  taken_.set(number);
+  return true;
 }
 
 void ExitGuard::give_back(int number) {

@@ -34,7 +34,8 @@ class ExitGuard {
 
  private:
   bool restores_at(int number) const;
-  void take(int number, void (*handler)(int));
+  // Sets the handler; `previous`, when given, gets the action it replaced. False on failure.
+  bool take(int number, void (*handler)(int), struct sigaction* previous = nullptr);
   void give_back(int number);
 
   bool on_signals_;
