@@ -34,12 +34,12 @@ std::string running_binary(const char* argv0) {
   return ::realpath(argv0, resolved) != nullptr ? std::string(resolved) : std::string{};
 }
 
-// The working directory as the host names it. One that has been removed leaves the
-// program at the root.
+// The working directory as the host names it; empty when it has been removed, so that no
+// relative name is taken to mean another directory.
 std::string current_directory() {
   std::string path(256, '\0');
   while (::getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
+    if (errno != ERANGE) return {};
     path.resize(path.size() * 2);
   }
   path.resize(path.find('\0'));

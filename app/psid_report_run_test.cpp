@@ -111,6 +111,37 @@ TEST_F(PsidReportRun, FileThatCannotBeOpenedGivesTheDiskError) {
   EXPECT_TRUE(std::filesystem::is_empty(root()));
 }
 
+// A name of more than 79 characters does not fit the file record, and its first 79 can be
+// another file's whole name: the run ends at the disk error with the name as it was given,
+// and neither an attribute call nor an open reaches that other file.
+TEST_F(PsidReportRun, NameLongerThan79CharactersIsNeverCutToAnotherFile) {
+  const std::string cut(79, 'n');
+  const std::string given = cut + "x";
+  write_file(cut, psid_image());
+  namespace fs = std::filesystem;
+  fs::permissions(root() / cut, fs::perms::owner_write, fs::perm_options::remove);  // the attribute change would clear it
+  const std::pair<std::vector<std::string>, std::string> runs[] = {
+      {{given, "3"}, ""},        // as the argument
+      {{}, given + "\r3\r"},     // typed at the prompt
+  };
+  for (const auto& [arguments, keys] : runs) {
+    SCOPED_TRACE(arguments.empty() ? "typed" : "argument");
+    run(arguments, keys);
+    const std::string message = " Oops, there was a disk error! File \"" + given + "\" may not exist!";
+    const int r = row_of(" Oops");
+    EXPECT_EQ(rows(r, 2), message);
+    EXPECT_FALSE(shows_report());
+    for (const platform::Registers& call : dos_calls()) {
+      EXPECT_NE(call.ax & 0xFF00, 0x3D00);
+      EXPECT_NE(call.ax, 0x716C);
+      EXPECT_NE(call.ax, 0x7143);
+      EXPECT_NE(call.ax & 0xFF00, 0x4300);
+    }
+    EXPECT_EQ(read_file(cut), psid_image());
+    EXPECT_EQ(fs::status(root() / cut).permissions() & fs::perms::owner_write, fs::perms::none);
+  }
+}
+
 // A seek, read or size that DOS fails after the open ends the run with the disk error
 // before any report line, so that no value is shown that was not read: not a failed read
 // taken for a file that is no PSID file, a size of 0, or the tune count read from the

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -113,9 +114,10 @@ class VelkoBinary : public ::testing::Test {
   // Runs the binary in the test's directory with the input from a file and the output
   // into one, so that neither is a terminal, whatever the environment says: by default a
   // colour terminal's. The descriptors in `closed` are closed instead, as a shell's `<&-`
-  // or `>&-` leaves them.
+  // or `>&-` leaves them; `in_child` does the rest of the child's set-up.
   Outcome run(const std::vector<std::string>& arguments, const std::string& input,
-              const std::vector<int>& closed = {}, const Variables& variables = colour_terminal()) {
+              const std::vector<int>& closed = {}, const Variables& variables = colour_terminal(),
+              const std::function<void()>& in_child = {}) {
     write("input.txt", Bytes(input.begin(), input.end()));
     const fs::path output = dir_ / "output.txt";
     const pid_t child = start_velko(dir_, arguments, [&] {
@@ -125,6 +127,7 @@ class VelkoBinary : public ::testing::Test {
       close(in);
       close(out);
       for (const int fd : closed) close(fd);
+      if (in_child) in_child();
     }, variables);
     const std::optional<int> status = app::testing::wait_for(child);
     Outcome outcome;
@@ -230,6 +233,22 @@ TEST_F(VelkoBinary, ClosedStandardDescriptorsNeverBecomeTheFile) {
       }
     }
   }
+}
+
+// Started in a directory that was removed, Velko has no directory for a relative name:
+// the name is not taken to mean the same path below the root.
+TEST_F(VelkoBinary, RelativeNameInARemovedDirectoryReachesNoOtherFile) {
+  const fs::path gone = dir_ / "gone";
+  fs::create_directory(gone);
+  write("a", inspector::psid_image());  // a short name, so that the message fits one line
+  const std::string from_root = dir_.relative_path() / "a";
+  const Outcome outcome = run({from_root, "3"}, "", {}, colour_terminal(), [&] {
+    if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0) _exit(127);
+  });
+  EXPECT_EQ(outcome.exit_code, 0);
+  expect_lines(outcome.output, {" Oops, there was a disk error! File \"" + from_root + "\" may not exist!"});
+  const std::string now = read(dir_ / "a");
+  EXPECT_EQ(Bytes(now.begin(), now.end()), inspector::psid_image());
 }
 
 // While one run holds the file open, a second run is refused and changes nothing; once

@@ -78,6 +78,9 @@ void write_report(runtime::ConsoleAccess& console, const std::vector<ReportLine>
 void OpenPsidFile(Session& session) {
   runtime::Runtime& runtime = session.runtime;
   runtime.AssignFile(session.psid_file, session.sid_filename);
+  // A name the record had to cut is one no open may have: its first 79 characters can be
+  // another file's whole name, whose attributes and byte would change instead.
+  if (runtime.io_result() != 0) disk_error(session);
   // A read-only file can then be opened for writing; a failure here is left to the open.
   runtime.SetFileAttr(session.psid_file, archive_attribute);
   runtime.ResetFile(session.psid_file, 1);

@@ -83,7 +83,7 @@ void current_directory(DosKernel& kernel, Registers& regs) {
   const int drive = regs.dl() == 0 ? paths.current_drive() : regs.dl() - 1;
   if (paths.drive(drive) == nullptr) return fail(regs, dos_error::invalid_drive);
   std::string path;
-  if (const uint16_t error = paths.dos_names(drive, paths.drive(drive)->current, classic, path)) {
+  if (const uint16_t error = paths.current_names(drive, classic, path)) {
     return fail(regs, error);
   }
   // A directory deeper than DOS can name would not fit the caller's area.

@@ -105,12 +105,15 @@ DosPaths::DosPaths(const MachineConfig& config, host::Files& host)
     : drives_(drive_count), host_(host), names_(host) {
   for (const DriveMapping& mapping : config.drives) {
     const int number = upper(mapping.letter) - 'A';
-    if (number >= 0 && number < drive_count) drives_[number] = Drive{mapping.host_root, mapping.long_names, {}};
+    if (number >= 0 && number < drive_count) drives_[number] = Drive{mapping.host_root, mapping.long_names, {}, {}};
   }
-  if (!drives_[2]) drives_[2] = Drive{"/", true, {}};
-  if (!config.working_directory.empty()) {
-    drives_[2]->current = components_below(drives_[2]->root, config.working_directory);
-  }
+  if (!drives_[2]) drives_[2] = Drive{"/", true, {}, {}};
+  Drive& c = *drives_[2];
+  c.current = components_below(c.root, config.working_directory);
+  host::FileStatus status;
+  const bool found = !config.working_directory.empty() && host_.status(host_path(2, c.current), status) == 0 &&
+                     status.kind == host::Kind::directory;
+  c.started_in = StartDirectory{!found, status.device, status.inode};
 }
 
 void DosPaths::select_drive(int drive_number) {
@@ -136,7 +139,10 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
   const bool absolute = !rest.empty() && is_separator(rest[0]);
   const std::vector<std::string> parts = split(rest);
   if (parts.empty() && !absolute) return dos_error::path_not_found;
-  std::vector<std::string> directories = absolute ? std::vector<std::string>{} : drive(out.drive)->current;
+  std::vector<std::string> directories;
+  if (!absolute) {
+    if (const uint16_t error = current_directory(out.drive, directories)) return error;
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::string component = style == NameStyle::classic ? short_names::parse_classic(parts[i]) : parts[i];
@@ -222,13 +228,13 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
   if (c == nullptr || host.empty()) return std::nullopt;
   const bool absolute = host.front() == '/';
   std::vector<std::string> parts = split(host, "/");
-  std::vector<std::string> walked = c->current;
+  std::vector<std::string> walked;
+  if (!absolute && current_directory(drive_c, walked) != 0) return std::nullopt;
   if (absolute) {
     // The drive's root need not be the host's: the path must lie below it.
     const std::vector<std::string> root = split(c->root, "/");
     if (parts.size() < root.size() || !std::equal(root.begin(), root.end(), parts.begin())) return std::nullopt;
     parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(root.size()));
-    walked.clear();
   }
   std::vector<std::string> names;
   for (const std::string& part : parts) {
@@ -263,7 +269,33 @@ std::optional<std::string> DosPaths::dos_name(const std::string& directory, cons
   return named->short_name;
 }
 
-void DosPaths::set_current(const Location& directory) { drives_[directory.drive]->current = directory.components(); }
+uint16_t DosPaths::current_directory(int drive_number, std::vector<std::string>& out) {
+  const Drive& at = *drives_[drive_number];
+  if (at.started_in) {
+    // The process's own working directory can be removed, or moved and another put in its
+    // place, while its path is all the machine keeps of it.
+    host::FileStatus status;
+    if (at.started_in->gone || host_.status(host_path(drive_number, at.current), status) != 0 ||
+        status.kind != host::Kind::directory || status.device != at.started_in->device ||
+        status.inode != at.started_in->inode) {
+      return dos_error::path_not_found;
+    }
+  }
+  out = at.current;
+  return 0;
+}
+
+uint16_t DosPaths::current_names(int drive_number, NameStyle style, std::string& out) {
+  std::vector<std::string> current;
+  if (const uint16_t error = current_directory(drive_number, current)) return error;
+  return dos_names(drive_number, current, style, out);
+}
+
+void DosPaths::set_current(const Location& directory) {
+  Drive& at = *drives_[directory.drive];
+  at.current = directory.components();
+  at.started_in.reset();
+}
 
 bool DosPaths::holds_current(const Location& at) const {
   const std::vector<std::string>& current = drive(at.drive)->current;

@@ -19,10 +19,18 @@ namespace platform {
 // then the short name.
 enum class NameStyle { classic, long_name };
 
+// The directory the program was started in, while it is still the current one: a relative
+// name must reach that directory, so its path must still name it.
+struct StartDirectory {
+  bool gone = false;  // the host had none to give: it was removed before the start
+  uint64_t device = 0, inode = 0;
+};
+
 struct Drive {
   std::string root;
   bool long_names = true;
   std::vector<std::string> current;  // host names from the root to the current directory
+  std::optional<StartDirectory> started_in;  // until the program changes the directory
 };
 
 // A resolved path: the directory holding the last component, and that component.
@@ -62,6 +70,11 @@ class DosPaths {
   // the root): short names, or long names for NameStyle::long_name. 3 when one is gone.
   uint16_t dos_names(int drive, const std::vector<std::string>& components, NameStyle style,
                      std::string& out);
+  // The host components of a drive's current directory; 3 while it is the directory the
+  // program was started in and that is no longer what its path names.
+  uint16_t current_directory(int drive, std::vector<std::string>& out);
+  // The DOS names of a drive's current directory, as dos_names gives them.
+  uint16_t current_names(int drive, NameStyle style, std::string& out);
   // The DOS path of the existing host entry that a host path names on drive C: (absolute,
   // or relative to the drive's current directory), each component by its short name or,
   // for NameStyle::long_name, by its long name where it has one and its alias where not.

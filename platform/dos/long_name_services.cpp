@@ -96,7 +96,7 @@ void current_directory(DosKernel& kernel, Registers& regs) {
   if (paths.drive(drive) == nullptr) return fail(regs, dos_error::invalid_drive);
   if (!kernel.long_names_on(drive)) return answer_unsupported(regs);
   std::string path;
-  if (const uint16_t error = paths.dos_names(drive, paths.drive(drive)->current, long_name, path)) {
+  if (const uint16_t error = paths.current_names(drive, long_name, path)) {
     return fail(regs, error);
   }
   if (path.size() > longest_answer) return fail(regs, dos_error::path_not_found);
@@ -124,7 +124,7 @@ uint16_t full_path(DosKernel& kernel, const std::string& name, std::string& out)
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
   if (!absolute) {
     std::string current;
-    if (const uint16_t error = paths.dos_names(drive, paths.drive(drive)->current, long_name, current)) return error;
+    if (const uint16_t error = paths.current_names(drive, long_name, current)) return error;
     if (!current.empty()) current += '\\';
     return full_path(kernel, std::string{drive_letter(drive), ':', '\\'} + current + rest, out);
   }

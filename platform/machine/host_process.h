@@ -12,7 +12,7 @@ namespace platform {
 
 struct HostProcess {
   std::vector<std::string> arguments;  // the command line after the program's name
-  std::string working_directory;       // as the host names it; "/" when it is gone
+  std::string working_directory;       // as the host names it; empty when it is gone
   std::string program_path;            // the running binary; empty when it cannot be told
   HostTerminal terminal;
 };

@@ -29,6 +29,8 @@ struct MachineConfig {
   // unless mapped.
   std::vector<DriveMapping> drives;
   // The host directory that is the current directory of C: at start (inside C:'s root).
+  // Relative names on C: reach it only while its path still names it; empty: there is none,
+  // and every relative name on C: fails until the program sets one.
   std::string working_directory;
   std::vector<std::string> arguments;  // the host's argv[1..], UTF-8
   std::string program_path;            // the running binary's absolute host path
