@@ -36,7 +36,14 @@ size_t path_room(size_t strings_size) {
 
 std::string command_tail_for(const std::vector<std::string>& host_arguments, const ArgumentPath& dos_path) {
   std::string tail;
-  for (const auto& argument : host_arguments) tail += ' ' + as_typed(argument, dos_path);
+  // A tail has no form for an empty word: under the long-name rules "" opens two quote
+  // levels and under the short ones it is two characters, and a blank alone would let the
+  // next word take its place. The words end before it, so that an empty first argument
+  // stays a missing one and no later word is ever taken for it.
+  for (const auto& argument : host_arguments) {
+    if (argument.empty()) break;
+    tail += ' ' + as_typed(argument, dos_path);
+  }
   if (tail.size() > tail_capacity) tail.resize(tail_capacity);
   return tail;
 }

@@ -18,7 +18,10 @@ TEST(CommandTail, IsWhatACommandInterpreterPasses) {
       {{"x\ty"}, " x\ty"},                              // only the blank needs quotes
       {{"Ölfaß.sid"}, " \x99lfa\xE1.sid"},
       {{"a€b c.sid"}, " \"a?b c.sid\""},
-      {{"", "3"}, "  3"},
+      // A tail has no form for an empty word that keeps the later words in their places.
+      {{"", "3"}, ""},
+      {{"x.sid", ""}, " x.sid"},
+      {{"x.sid", "", "3"}, " x.sid"},
   };
   for (const auto& [arguments, expected] : rows) {
     EXPECT_EQ(command_tail_for(arguments), expected) << expected;
