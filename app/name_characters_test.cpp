@@ -1,5 +1,7 @@
 // File names on the command line that could reach a file other than the one meant: an
-// empty first argument. Each run changes the file the user named, or none.
+// empty first argument, a name the code page cannot hold, and host names holding the
+// characters that DOS reads as wildcards or quotes. Each run changes the file the user
+// named, or none.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -89,6 +91,50 @@ TEST_F(NameCharacters, AnEmptyArgumentEndsTheArguments) {
   EXPECT_TRUE(holds(output, tune_prompt));
   EXPECT_TRUE(holds(output, " No changes? Well, so be it. Bye!\n"));
   expect_files(files);
+}
+
+// "ø" has no code page form and reaches the program as "?", which DOS reads as a wildcard
+// and never as the host file named "?.sid".
+TEST_F(NameCharacters, ANameTheCodePageLacksIsNoWildcard) {
+  const std::vector<std::string> files = {"?.sid", "x.sid"};
+  lay(files);
+  const std::string output = run({"ø.sid", "3"});
+  EXPECT_TRUE(holds(output, " Oops, there was a disk error! File \"?.sid\" may not exist!\n")) << output;
+  expect_files(files);
+}
+
+// A host name holding a wildcard or a quote reaches the program by its alias, and that file
+// alone is changed; the user's own DOS quoting and DOS paths still pass as written. A
+// wildcard that names no host file is refused, whatever files it would match.
+TEST_F(NameCharacters, EachArgumentChangesTheFileItNamesOrNone) {
+  const std::vector<std::string> files = {"*.sid", "?.sid", "a\"b.sid", "my tune.sid", "Tunes/in.sid", "x1.sid"};
+  struct Row {
+    std::string argument;
+    std::string changed;  // none when empty
+    std::string reported;
+  };
+  const Row rows[] = {
+      {"a\"b.sid", "a\"b.sid", " SID file name: A_B~1.SID\n"},
+      {"?.sid", "?.sid", " SID file name: _~2.SID\n"},
+      {"*.sid", "*.sid", " SID file name: _~1.SID\n"},
+      {"\"my tune.sid\"", "my tune.sid", " SID file name: my tune.sid\n"},
+      {"Tunes\\in.sid", "Tunes/in.sid", " SID file name: Tunes\\in.sid\n"},
+      {"x?.sid", "", " Oops, there was a disk error! File \"x?.sid\" may not exist!\n"},
+      {"Tunes/*", "", " Oops, there was a disk error! File \"Tunes/*\" may not exist!\n"},
+  };
+  lay(files);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.argument);
+    const std::string output = run({row.argument, "3"});
+    EXPECT_TRUE(holds(output, row.reported)) << output;
+    expect_files(files, row.changed, 3);
+    lay(files);
+  }
+  // Quoted away from the shell, "*.sid" is the name of one file, never a pattern of many.
+  fs::remove(dir_ / "*.sid");
+  const std::string output = run({"*.sid", "3"});
+  EXPECT_TRUE(holds(output, " Oops, there was a disk error! File \"*.sid\" may not exist!\n")) << output;
+  expect_files({"?.sid", "a\"b.sid", "my tune.sid", "Tunes/in.sid", "x1.sid"});
 }
 
 }  // namespace
