@@ -106,6 +106,38 @@ inline std::string read_until(int fd, std::string_view text = {}) {
   return got;
 }
 
+// A run of the binary to its end: how it ended (nothing when not in time) and all it wrote.
+struct Ended {
+  std::optional<int> status;
+  std::string output;
+};
+
+// The binary run to its end in `directory` with `input` waiting in a pipe and its output
+// read from one, so that neither is a terminal, whatever the environment says. The input is
+// in the pipe before the program starts, so it cannot end before the test has typed it.
+inline Ended run_to_end(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+                        const std::string& input, const Variables& variables = {}) {
+  int in[2], out[2];
+  if (::pipe(in) != 0) return {};
+  const bool typed = ::write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+  ::close(in[1]);
+  if (!typed || ::pipe(out) != 0) {
+    ::close(in[0]);
+    return {};
+  }
+  const pid_t child = start_velko(directory, arguments, [&] {
+    if (::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0) ::_exit(127);
+    for (const int fd : {in[0], out[0], out[1]}) ::close(fd);
+  }, variables);
+  ::close(in[0]);
+  ::close(out[1]);
+  Ended ended;
+  ended.output = read_until(out[0]);
+  ::close(out[0]);
+  ended.status = wait_for(child);
+  return ended;
+}
+
 inline std::string describe(int status) {
   if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return std::string("signal ") + ::strsignal(WTERMSIG(status));

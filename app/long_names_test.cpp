@@ -2,10 +2,8 @@
 // the same file by its short alias under plain DOS, the fall-back when the machine does
 // not support the extended open, and host names that code page 437 cannot show given to
 // the built binary as arguments.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -139,22 +137,13 @@ class CodePageArguments : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // The built binary run in the directory with these arguments, no input and its output
-  // into a file; the arguments reach it as they are, as from a shell's quotes.
+  // The built binary run in the directory with these arguments and no input; the arguments
+  // reach it as they are, as from a shell's quotes.
   std::string run(const std::vector<std::string>& arguments) {
-    const fs::path output = dir_.parent_path() / (dir_.filename().native() + ".out");
-    const pid_t child = testing::start_velko(dir_, arguments, [&] {
-      const int in = open("/dev/null", O_RDONLY);
-      const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(127);
-    });
-    const std::optional<int> status = testing::wait_for(child);
-    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-        << (status ? testing::describe(*status) : "no end in time");
-    std::ifstream in(output, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    fs::remove(output);
-    return text;
+    const testing::Ended ended = testing::run_to_end(dir_, arguments, "");
+    EXPECT_TRUE(ended.status && WIFEXITED(*ended.status) && WEXITSTATUS(*ended.status) == 0)
+        << (ended.status ? testing::describe(*ended.status) : "no end in time");
+    return ended.output;
   }
   std::string contents(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);

@@ -15,12 +15,6 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// Every code that a long name may hold has exactly one host form, its glyph; a code below
-// 20h stands in no long name, whether the host holds it raw or as its picture.
-bool has_one_host_form(std::string_view name) {
-  return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; });
-}
-
 // The components of a path between its separators: both of DOS's, or the host's slash,
 // since a host name may hold a backslash.
 std::vector<std::string> split(std::string_view path, std::string_view separators = "\\/") {
@@ -190,15 +184,20 @@ std::string DosPaths::host_path(const Location& at) const { return host_path(at.
 
 std::string DosPaths::host_directory(const Location& at) const { return host_path(at.drive, at.directories); }
 
-// A long name as written is the host entry of the same bytes, so the host is asked for that
-// one entry; the directory's listing is needed only for a name not found that way. Short
-// names are always matched against the directory's names, since an entry's alias need not
-// be the host name of the same letters.
+// A component that holds a code no long name holds (a wildcard, a quote, a control code)
+// names no entry: no long name holds it and no short name either, and the host name of the
+// same bytes has its alias alone, so a wildcard is never matched as a literal character.
+// Every other code has exactly one host form, its glyph, so a long name as written is the
+// host entry of the same bytes and the host is asked for that one entry; the directory's
+// listing is needed only for a name not found that way. Short names are always matched
+// against the directory's names, since an entry's alias need not be the host name of the
+// same letters.
 std::optional<std::string> DosPaths::lookup(const std::string& directory, std::string_view component,
                                             NameStyle style, host::FileStatus& status, uint16_t& error) {
   error = 0;
   status = {};
-  if (style == NameStyle::long_name && has_one_host_form(component)) {
+  if (!std::all_of(component.begin(), component.end(), cp437::is_long_name_code)) return std::nullopt;
+  if (style == NameStyle::long_name) {
     std::string host_name = cp437::to_utf8(component);
     if (host_.status(host::joined(directory, host_name), status) == 0 && status.kind != host::Kind::missing) {
       return host_name;
@@ -227,9 +226,14 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
   const Drive* c = drive(drive_c);
   if (c == nullptr || host.empty()) return std::nullopt;
   const bool absolute = host.front() == '/';
-  std::vector<std::string> parts = split(host, "/");
   std::vector<std::string> walked;
   if (!absolute && current_directory(drive_c, walked) != 0) return std::nullopt;
+  // One status tells whether the path names anything at all, so that an argument that
+  // names nothing, such as a DOS path, passes as written without a directory listed.
+  host::FileStatus status;
+  const std::string whole = absolute ? std::string(host) : host::joined(host_path(drive_c, walked), host);
+  if (host_.status(whole, status) != 0 || status.kind == host::Kind::missing) return std::nullopt;
+  std::vector<std::string> parts = split(host, "/");
   if (absolute) {
     // The drive's root need not be the host's: the path must lie below it.
     const std::vector<std::string> root = split(c->root, "/");
@@ -305,9 +309,7 @@ bool DosPaths::holds_current(const Location& at) const {
 
 bool is_valid_long_name(std::string_view name) {
   if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return static_cast<uint8_t>(c) < 0x20 || std::string_view("\"*/:<>?\\|").find(c) != std::string_view::npos;
-  });
+  return std::all_of(name.begin(), name.end(), cp437::is_long_name_code);
 }
 
 }  // namespace platform

@@ -104,7 +104,8 @@ class DosPaths {
   ShortNameCache names_;
 };
 
-// A component that the long-filename functions may create (no wildcards, no separators).
+// A component that the long-filename functions may create: of 1-255 codes that long names
+// hold (cp437::is_long_name_code), and not "." or "..".
 bool is_valid_long_name(std::string_view name);
 
 }  // namespace platform

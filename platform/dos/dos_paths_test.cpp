@@ -1,6 +1,11 @@
-// The directory the machine was started in: relative names reach it while its path still
-// names it, and fail with 3 once it has been removed or another stands in its place; no
-// relative name ever reaches another directory.
+// Names that reach no host entry: a component holding a character that no long name holds
+// (a wildcard, a quote, a colon, a control code) is never matched against the host names as
+// literal characters, while the host entries whose names hold one are reached by their
+// aliases alone. And the directory the machine was started in: relative names reach it
+// while its path still names it, and fail with 3 once it has been removed or another
+// stands in its place.
+#include "platform/dos/dos_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +16,91 @@
 
 namespace platform {
 namespace {
+
+// Each file holds its own host name. Of them only x1.sid has a long name; the others are
+// their aliases, given in sorted order of the host names.
+struct HostFile {
+  const char* host;
+  const char* alias;
+};
+constexpr HostFile files[] = {
+    {"*.sid", "_~1.SID"}, {"?.sid", "_~2.SID"}, {"a\"b.sid", "A_B~1.SID"}, {"d?r/in.sid", "D_R~1\\IN.SID"},
+    {"x1.sid", "X1.SID"},
+};
+
+void lay_files(const TestMachine& t) {
+  for (const HostFile& file : files) t.write_file(file.host, file.host);
+}
+
+struct Refused {
+  const char* what;
+  uint16_t ax;
+  const char* name;
+  Registers regs = {};
+  const char* second = nullptr;  // the new name of a rename
+  uint16_t error = 0;
+};
+
+Regs open_action(uint16_t action) { return std::move(Regs().bx(0x12).dx(action)); }
+
+const Refused refused[] = {
+    {"716Ch open of ?", 0x716C, "?.sid", open_action(1), nullptr, 2},
+    {"716Ch open of *", 0x716C, "*.sid", open_action(1), nullptr, 2},
+    {"716Ch open of a wildcard that x1.sid matches", 0x716C, "x?.sid", open_action(1), nullptr, 2},
+    {"716Ch open of a quote", 0x716C, "a\"b.sid", open_action(1), nullptr, 2},
+    {"716Ch open below a directory named with ?", 0x716C, "d?r\\in.sid", open_action(1), nullptr, 3},
+    {"716Ch open or create of ?", 0x716C, "?.sid", open_action(0x11), nullptr, 3},
+    {"716Ch create-new of *", 0x716C, "*.sid", open_action(0x10), nullptr, 3},
+    {"716Ch replace or create of a quote", 0x716C, "a\"b.sid", open_action(0x12), nullptr, 3},
+    {"3Dh open of ?", 0x3D02, "?.sid", {}, nullptr, 2},
+    {"3Dh open of *", 0x3D02, "*.sid", {}, nullptr, 2},
+    {"3Dh open of a wildcard that X1.SID matches", 0x3D02, "x?.sid", {}, nullptr, 2},
+    {"3Dh open below a directory named with ?", 0x3D02, "d?r\\in.sid", {}, nullptr, 3},
+    {"3Ch create of ?", 0x3C00, "?.sid", {}, nullptr, 3},
+    {"7141h delete of ?", 0x7141, "?.sid", {}, nullptr, 2},
+    {"7141h delete of a wildcard", 0x7141, "x*.sid", {}, nullptr, 2},
+    {"41h delete of *", 0x4100, "*.sid", {}, nullptr, 2},
+    {"7143h attributes of ?", 0x7143, "?.sid", Regs().bx(0), nullptr, 2},
+    {"7143h attributes set on *", 0x7143, "*.sid", Regs().bx(1).cx(0x01), nullptr, 2},
+    {"7143h last-write time of a quote", 0x7143, "a\"b.sid", Regs().bx(4), nullptr, 2},
+    {"43h attributes of ?", 0x4300, "?.sid", {}, nullptr, 2},
+    {"43h attributes set on *", 0x4301, "*.sid", Regs().cx(0x01), nullptr, 2},
+    {"7156h rename of ?", 0x7156, "?.sid", {}, "new.sid", 2},
+    {"7156h rename onto ?", 0x7156, "x1.sid", {}, "?.sid", 3},
+    {"56h rename onto *", 0x5600, "x1.sid", {}, "*.sid", 3},
+    {"713Bh change into a directory named with ?", 0x713B, "d?r", {}, nullptr, 3},
+    {"7160h long form of ?", 0x7160, "?.sid", Regs().cx(2).di(transfer_area::answer.offset), nullptr, 2},
+};
+
+TEST(DosPaths, ANameHoldingACharacterNoLongNameHoldsReachesNoHostEntry) {
+  for (const Refused& row : refused) {
+    SCOPED_TRACE(row.what);
+    TestMachine t;
+    lay_files(t);
+    const Registers after = row.second ? t.call(row.ax, row.name, row.second, row.regs) : t.call(row.ax, row.name, row.regs);
+    EXPECT_TRUE(after.carry());
+    EXPECT_EQ(after.ax, row.error);
+    for (const HostFile& file : files) EXPECT_EQ(t.read_file(file.host), file.host) << file.host;
+    EXPECT_FALSE(t.exists("new.sid"));
+  }
+}
+
+TEST(DosPaths, AHostEntryWhoseNameHoldsSuchACharacterIsReachedByItsAlias) {
+  TestMachine t;
+  lay_files(t);
+  for (const HostFile& file : files) {
+    SCOPED_TRACE(file.host);
+    for (const Registers& open : {t.call(0x716C, file.alias, Regs().bx(0x20).dx(1)), t.call(0x3D00, file.alias)}) {
+      ASSERT_FALSE(open.carry()) << open.ax;
+      const uint16_t count = t.call(0x3F00, Regs().bx(open.ax).cx(32).dx(transfer_area::data.offset)).ax;
+      EXPECT_EQ(t.memory().read_string(transfer_area::data, count), file.host);
+      t.call(0x3E00, Regs().bx(open.ax));
+    }
+  }
+  const Registers long_form = t.call(0x7160, "d_r~1\\in.sid", Regs().cx(2).di(transfer_area::answer.offset));
+  EXPECT_FALSE(long_form.carry());
+  EXPECT_EQ(t.answer(), "C:\\D_R~1\\in.sid") << "the alias stands in for the long name it has not";
+}
 
 namespace fs = std::filesystem;
 

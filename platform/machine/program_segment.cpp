@@ -3,6 +3,8 @@
 // environment block in memory.
 #include "platform/machine/program_segment.h"
 
+#include <algorithm>
+
 #include "platform/names/cp437.h"
 #include "platform/machine/machine_config.h"
 
@@ -14,11 +16,25 @@ constexpr uint16_t tail_offset = 0x80;
 constexpr uint16_t environment_word_offset = 0x2C;
 constexpr std::string_view environment_strings[] = {"COMSPEC=C:\\COMMAND.COM"};
 
+// True when each host component of an argument has a long name: the argument, converted,
+// then names the same entries on the DOS side as on the host. Any other could name another
+// entry there or none, and only such an argument is worth a look at the host's names.
+bool names_as_written(std::string_view argument) {
+  for (size_t start = 0; start <= argument.size();) {
+    const size_t end = std::min(argument.find('/', start), argument.size());
+    const std::string_view component = argument.substr(start, end - start);
+    if (!component.empty() && !cp437::name_from_utf8(component)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // An argument as it would be typed at the DOS prompt, in code page 437. One that already
-// carries a double quote is the user's own DOS quoting and passes untouched.
+// carries a double quote is the user's own DOS quoting and passes untouched, unless it
+// names a host entry, which then comes as its DOS path.
 std::string as_typed(const std::string& argument, const ArgumentPath& dos_path) {
-  std::optional<std::string> word = cp437::name_from_utf8(argument);
-  if (!word && dos_path) word = dos_path(argument);
+  std::optional<std::string> word;
+  if (dos_path && !names_as_written(argument)) word = dos_path(argument);
   if (!word) word = cp437::from_utf8_lossy(argument);
   const bool needs_quotes = word->find(' ') != std::string::npos && word->find('"') == std::string::npos;
   return needs_quotes ? '"' + *word + '"' : *word;
@@ -36,7 +52,14 @@ size_t path_room(size_t strings_size) {
 
 std::string command_tail_for(const std::vector<std::string>& host_arguments, const ArgumentPath& dos_path) {
   std::string tail;
-  for (const auto& argument : host_arguments) tail += ' ' + as_typed(argument, dos_path);
+  // A tail has no form for an empty word: under the long-name rules "" opens two quote
+  // levels and under the short ones it is two characters, and a blank alone would let the
+  // next word take its place. The words end before it, so that an empty first argument
+  // stays a missing one and no later word is ever taken for it.
+  for (const auto& argument : host_arguments) {
+    if (argument.empty()) break;
+    tail += ' ' + as_typed(argument, dos_path);
+  }
   if (tail.size() > tail_capacity) tail.resize(tail_capacity);
   return tail;
 }

@@ -17,10 +17,13 @@ using ArgumentPath = std::function<std::optional<std::string>(const std::string&
 
 // The command tail that a DOS command interpreter passes for these host arguments: each
 // after one blank, one that holds a blank and no double quote enclosed in double quotes,
-// converted to code page 437, the whole cut at 126 characters. An argument that could not
-// reach a file as written (a character the code page lacks, bytes that are not UTF-8, a
-// control character raw or as its picture) is passed as the path that `dos_path` gives
-// for it, when it gives one.
+// converted to code page 437, the whole cut at 126 characters. The tail ends before the
+// first empty argument, which no tail can hold in its place. An argument that could not
+// reach a file as written (a host component holding a character the code page lacks, bytes
+// that are not UTF-8, a control character raw or as its picture, or a character that no
+// long name holds, such as a wildcard or a double quote) is passed as the path that
+// `dos_path` gives for it, when it gives one; one that names no host entry passes as
+// written, so that DOS quoting and DOS paths keep their meaning.
 std::string command_tail_for(const std::vector<std::string>& host_arguments,
                              const ArgumentPath& dos_path = nullptr);
 

@@ -18,7 +18,10 @@ TEST(CommandTail, IsWhatACommandInterpreterPasses) {
       {{"x\ty"}, " x\ty"},                              // only the blank needs quotes
       {{"Ölfaß.sid"}, " \x99lfa\xE1.sid"},
       {{"a€b c.sid"}, " \"a?b c.sid\""},
-      {{"", "3"}, "  3"},
+      // A tail has no form for an empty word that keeps the later words in their places.
+      {{"", "3"}, ""},
+      {{"x.sid", ""}, " x.sid"},
+      {{"x.sid", "", "3"}, " x.sid"},
   };
   for (const auto& [arguments, expected] : rows) {
     EXPECT_EQ(command_tail_for(arguments), expected) << expected;
@@ -32,12 +35,20 @@ TEST(CommandTail, AnArgumentThatCannotNameAFileAsWrittenPassesAsItsDosPath) {
     if (argument == "Søren – Tune.sid") return "S_REN_~1.SID";
     if (argument == "Long Dir/ø.sid") return "Long Dir\\_~1.SID";
     if (argument == "\x01.sid") return "_~1.SID";
+    if (argument == "a\"b.sid") return "A_B~1.SID";
+    if (argument == "d?r/*.sid") return "D_R~1\\_~1.SID";
     return std::nullopt;
   };
   EXPECT_EQ(command_tail_for({"Søren – Tune.sid", "2", "Long Dir/ø.sid", "\x01.sid", "gone ø.sid", "Ölfaß.sid"}, dos_path),
             " S_REN_~1.SID 2 \"Long Dir\\_~1.SID\" _~1.SID \"gone ?.sid\" \x99lfa\xE1.sid");
   EXPECT_EQ(asked, (Arguments{"Søren – Tune.sid", "Long Dir/ø.sid", "\x01.sid", "gone ø.sid"}))
       << "an argument that names a file as written is not looked up";
+  // A host name holding a character that no long name holds is looked up too; the user's
+  // own DOS quoting and DOS paths name no host entry and pass as written.
+  asked.clear();
+  EXPECT_EQ(command_tail_for({"a\"b.sid", "d?r/*.sid", "\"my tune.sid\"", "C:\\dir\\x.sid", "*.sid", "dir/x.sid"}, dos_path),
+            " A_B~1.SID D_R~1\\_~1.SID \"my tune.sid\" C:\\dir\\x.sid *.sid dir/x.sid");
+  EXPECT_EQ(asked, (Arguments{"a\"b.sid", "d?r/*.sid", "\"my tune.sid\"", "C:\\dir\\x.sid", "*.sid"}));
   EXPECT_EQ(command_tail_for({std::string(130, 'x') + "ø"}, [](const std::string&) { return std::string(130, 'Y'); }),
             ' ' + std::string(125, 'Y'));
 }

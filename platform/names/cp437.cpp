@@ -123,16 +123,18 @@ std::optional<std::string> from_utf8(std::string_view text) {
   return convert(text, std::nullopt);
 }
 
+bool is_long_name_code(char code) {
+  return static_cast<uint8_t>(code) >= 0x20 && std::string_view("\\/:*?\"<>|").find(code) == std::string_view::npos;
+}
+
 std::optional<std::string> name_from_utf8(std::string_view text) {
-  // Most host names are printable ASCII, their own code page 437 form: a directory of
-  // thousands is read without decoding each character.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(text);
   // A byte below 80h is a whole character in UTF-8, so a raw DEL shows as its byte.
   if (text.find('\x7F') != std::string_view::npos) return std::nullopt;
-  std::optional<std::string> name = from_utf8(text);
-  if (name && std::any_of(name->begin(), name->end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; })) {
-    return std::nullopt;
-  }
+  // Most host names are printable ASCII, their own code page 437 form: a directory of
+  // thousands is read without decoding each character.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  std::optional<std::string> name = ascii ? std::string(text) : from_utf8(text);
+  if (name && !std::all_of(name->begin(), name->end(), is_long_name_code)) return std::nullopt;
   return name;
 }
 

@@ -76,6 +76,21 @@ TEST(Cp437, NameFromUtf8TakesOnlyCodesThatOneCharacterGives) {
   for (const auto& [text, expected] : rows) EXPECT_EQ(name_from_utf8(text), expected) << text;
 }
 
+// A host name that holds a character no long name holds would be read as a wildcard, a
+// separator, a drive or a quote: such a name has no long name, with or without characters
+// outside ASCII beside it. Every other printable ASCII character stands in long names.
+TEST(Cp437, NameFromUtf8RefusesTheCharactersNoLongNameHolds) {
+  for (const char refused : std::string_view("\\/:*?\"<>|")) {
+    const std::string name = std::string("a") + refused + "b.sid";
+    EXPECT_EQ(name_from_utf8(name), std::nullopt) << name;
+    EXPECT_EQ(name_from_utf8("\u00E9" + name), std::nullopt) << "é" << name;
+    EXPECT_EQ(name_from_utf8(std::string(1, refused)), std::nullopt) << refused;
+  }
+  const std::string_view allowed = " !#$%&'()+,-.;=@[]^_`{}~";
+  EXPECT_EQ(name_from_utf8(allowed), std::string(allowed));
+  EXPECT_EQ(name_from_utf8("\u00BF.sid"), "\xA8.sid") << "¿ is no question mark";
+}
+
 TEST(Cp437, FromUtf8LossyReplacesWhatHasNoForm) {
   const std::pair<std::string_view, std::string_view> rows[] = {
       {"Ölfaß", "\x99lfa\xE1"},

@@ -28,8 +28,9 @@ bool moves_bytes(const Registers& regs) { return regs.ah() == 0x3F || regs.ah() 
 
 Machine::Machine(MachineConfig config, Console& console)
     : config_(std::move(config)), console_(console), kernel_(std::make_unique<DosKernel>(config_, memory_, console_)) {
-  // An argument that names a host entry the code page cannot show reaches the program as
-  // the DOS path that the kernel itself resolves, short names where C: has no long ones.
+  // An argument that names a host entry the DOS side cannot name as written (a character
+  // the code page cannot show, or one that no long name holds) reaches the program as the
+  // DOS path that the kernel itself resolves, short names where C: has no long ones.
   constexpr int drive_c = 2;
   const NameStyle style = config_.long_names && kernel_->long_names_on(drive_c) ? NameStyle::long_name : NameStyle::classic;
   const ArgumentPath dos_path = [this, style](const std::string& argument) {

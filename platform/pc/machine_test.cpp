@@ -31,7 +31,10 @@ TEST(Machine, PrefixHoldsTheCommandTailAndTheProgramPath) {
 // kernel resolves, relative where it was relative; every other keeps the plain rule.
 TEST(Machine, AnArgumentNamingAHostFileTheCodePageCannotShowComesAsItsDosPath) {
   TestMachine t;
-  for (const char* name : {"Søren – Tune.sid", "Long Dir/Søren – Tune.sid", "☺.sid", "\x01.sid"}) t.write_file(name, "");
+  for (const char* name : {"Søren – Tune.sid", "Long Dir/Søren – Tune.sid", "☺.sid", "\x01.sid", "Long Dir/?.sid",
+                           "Long Dir/a\"b.sid"}) {
+    t.write_file(name, "");
+  }
   const std::string absolute = t.host("Long Dir/Søren – Tune.sid").native();
   struct Row {
     std::string argument;
@@ -49,6 +52,10 @@ TEST(Machine, AnArgumentNamingAHostFileTheCodePageCannotShowComesAsItsDosPath) {
       {"Gone – Tune.sid", "\"Gone ? Tune.sid\""},
       {"Søren – Tune.sid/x", "\"S?ren ? Tune.sid/x\""},
       {"/nowhere/ø", "/nowhere/?"},
+      {"Long Dir/?.sid", "\"Long Dir\\_~1.SID\""},
+      {"Long Dir/a\"b.sid", "\"Long Dir\\A_B~1.SID\""},
+      {"\"Long Dir/x.sid\"", "\"Long Dir/x.sid\""},
+      {"C:\\Long Dir\\x.sid", "\"C:\\Long Dir\\x.sid\""},
   };
   for (const Row& row : rows) {
     MachineConfig config = t.config();
@@ -59,6 +66,16 @@ TEST(Machine, AnArgumentNamingAHostFileTheCodePageCannotShowComesAsItsDosPath) {
     EXPECT_EQ(machine.memory().read_string(tail + 1, machine.memory().read8(tail)), ' ' + row.word + " 2")
         << row.argument;
   }
+}
+
+// Only an argument that names a host entry pays for the listing of its directory: a DOS
+// path, the user's own quoting and a name that is gone are passed as written for the price
+// of one status each.
+TEST(Machine, AnArgumentThatNamesNoHostEntryListsNoDirectory) {
+  TestMachineOptions options;
+  options.arguments = {"C:\\Tunes\\x.sid", "\"my tune.sid\"", "gone ø.sid", "Tunes/*.sid", "2"};
+  TestMachine t(options);
+  EXPECT_EQ(t.machine().directory_work().listings, 0u);
 }
 
 TEST(Machine, EndOfProgramUnwindsToRunWithTheExitCodeAndClosesFiles) {
