@@ -1,8 +1,6 @@
 // The built binary as a user runs it: arguments, answers piped in, plain output when
 // standard output is not a terminal, and exit code 0.
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,77 +15,19 @@
 #include <vector>
 
 #include "app/child_process.h"
+#include "app/running_velko.h"
 #include "inspector/psid_image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using app::testing::colour_terminal;
+using app::testing::Outcome;
+using app::testing::RunningVelko;
 using app::testing::start_velko;
+using app::testing::tune_prompt;
 using app::testing::Variables;
 using inspector::Bytes;
-
-struct Outcome {
-  int exit_code = -1;
-  std::string output;
-};
-
-// A run that is still going: its input is a pipe the test types into, its output a pipe
-// the test reads, so that something can happen to the file while the program waits.
-class RunningVelko {
- public:
-  RunningVelko(const fs::path& directory, const std::vector<std::string>& arguments) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    child_ = start_velko(directory, arguments, [&] {
-      if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0) _exit(127);
-      for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    }, colour_terminal());
-    close(in[0]);
-    close(out[1]);
-    keys_ = in[1];
-    screen_ = out[0];
-  }
-  ~RunningVelko() {
-    if (child_ > 0) finish();
-  }
-
-  // True once the output holds the text; false when the program ended or went quiet first.
-  bool wait_for(const std::string& text) {
-    while (output_.find(text) == std::string::npos) {
-      pollfd ready{screen_, POLLIN, 0};
-      if (poll(&ready, 1, 10000) <= 0 || !read_some()) return false;
-    }
-    return true;
-  }
-  void type(const std::string& text) { EXPECT_EQ(::write(keys_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
-  void kill_it() { kill(child_, SIGKILL); }
-
-  // The end of input, the rest of the output and how the process ended.
-  Outcome finish() {
-    close(keys_);
-    while (read_some()) {
-    }
-    close(screen_);
-    const std::optional<int> status = app::testing::wait_for(child_);
-    child_ = -1;
-    return {status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, output_};
-  }
-
- private:
-  bool read_some() {
-    char chunk[4096];
-    const ssize_t n = ::read(screen_, chunk, sizeof chunk);
-    if (n > 0) output_.append(chunk, static_cast<size_t>(n));
-    return n > 0;
-  }
-
-  pid_t child_ = -1;
-  int keys_ = -1, screen_ = -1;
-  std::string output_;
-};
-
-constexpr const char* tune_prompt = " Number of new default tune to set (type nothing to cancel): ";
 
 class VelkoBinary : public ::testing::Test {
  protected:

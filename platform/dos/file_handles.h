@@ -16,7 +16,8 @@ struct OpenFile {
   Device device = Device::none;  // a standard device instead of a host file
   int fd = -1;
   int drive = 0;
-  std::string host_path;
+  std::string host_path;  // the name it was opened by
+  host::FileIdentity identity;  // the file that name named then
   host::Access access = host::Access::both;
   bool held = false;  // open for writing on the host, and so held against other processes
   uint8_t sharing = 0;  // the sharing bits of the open, recorded only

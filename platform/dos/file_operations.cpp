@@ -25,31 +25,30 @@ host::Kind kind_of(DosKernel& kernel, const std::string& path) {
   return status.kind;
 }
 
-uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request, int& fd) {
+uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request,
+                host::OpenedFile& opened) {
   if (!can_create(at, style)) return dos_error::path_not_found;
   if ((request.attributes & ~creatable_attributes) != 0) return dos_error::access_denied;
   host::Files& host = kernel.host();
-  if (const uint16_t error = host.create_new(kernel.paths().host_path(at), fd)) return error;
+  if (const uint16_t error = host.create_new(kernel.paths().host_path(at), opened)) return error;
   // The handle of a file created read-only may still write; only later opens are refused.
-  if ((request.attributes & attr::read_only) != 0) host.set_read_only(fd, true);
+  if ((request.attributes & attr::read_only) != 0) host.set_read_only(opened.fd, true);
   if ((request.attributes & (attr::hidden | attr::system)) != 0) {
-    host.store_attributes(fd, static_cast<uint8_t>(request.attributes | attr::archive));
+    host.store_attributes(opened.fd, static_cast<uint8_t>(request.attributes | attr::archive));
   }
   kernel.paths().names().add(kernel.paths().host_directory(at), at.host_name, request.alias_number);
   return 0;
 }
 
-// The descriptor of a handle of this program that holds the file at `path`. DOS lets a
+// The open file of a handle of this program that holds the file at `path`. DOS lets a
 // process open its own file again while the hold keeps other processes out.
-std::optional<int> held_here(DosKernel& kernel, const std::string& path) {
+std::optional<host::OpenedFile> held_here(DosKernel& kernel, const std::string& path) {
   host::FileStatus wanted;
   if (kernel.host().status(path, wanted) != 0 || wanted.kind != host::Kind::regular) return std::nullopt;
   for (uint16_t handle = FileHandles::first_file; handle < FileHandles::count; ++handle) {
     const OpenFile* file = kernel.handles().find(handle);
-    host::FileStatus status;
-    if (file != nullptr && file->held && kernel.host().status(file->fd, status) == 0 &&
-        status.device == wanted.device && status.inode == wanted.inode) {
-      return file->fd;
+    if (file != nullptr && file->held && file->identity == wanted.identity()) {
+      return host::OpenedFile{file->fd, file->identity};
     }
   }
   return std::nullopt;
@@ -64,14 +63,15 @@ uint16_t status_of(DosKernel& kernel, const Location& at, const std::string& pat
   return kernel.host().status(path, status);
 }
 
-uint16_t open_existing(DosKernel& kernel, const Location& at, host::Access access, bool truncate, int& fd) {
+uint16_t open_existing(DosKernel& kernel, const Location& at, host::Access access, bool truncate,
+                       host::OpenedFile& opened) {
   const std::string path = kernel.paths().host_path(at);
   host::FileStatus status;
   if (const uint16_t error = status_of(kernel, at, path, status)) return error;
-  const uint16_t error = kernel.host().open_existing(path, status, access, truncate, fd);
+  const uint16_t error = kernel.host().open_existing(path, status, access, truncate, opened);
   if (error != dos_error::sharing_violation) return error;
-  const std::optional<int> held = held_here(kernel, path);
-  return held ? kernel.host().open_again(*held, access, truncate, fd) : error;
+  const std::optional<host::OpenedFile> held = held_here(kernel, path);
+  return held ? kernel.host().open_again(*held, access, truncate, opened) : error;
 }
 
 struct Entry {
@@ -96,24 +96,25 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
               uint16_t& handle, OpenAction& action) {
   if (at.is_root()) return dos_error::access_denied;
   if (!kernel.handles().has_free()) return dos_error::too_many_open_files;
-  int fd = -1;
+  host::OpenedFile opened;
   if (!at.exists) {
     if (!request.create_missing) return dos_error::file_not_found;
-    if (const uint16_t error = create(kernel, at, style, request, fd)) return error;
+    if (const uint16_t error = create(kernel, at, style, request, opened)) return error;
     action = OpenAction::created;
   } else {
     if (!request.open_existing && !request.truncate_existing) return dos_error::file_exists;
     const bool truncate = request.truncate_existing;
     const host::Access access = truncate ? host::Access::both : request.access;
-    if (const uint16_t error = open_existing(kernel, at, access, truncate, fd)) {
+    if (const uint16_t error = open_existing(kernel, at, access, truncate, opened)) {
       return error;
     }
     action = truncate ? OpenAction::replaced : OpenAction::opened;
   }
   OpenFile file;
-  file.fd = fd;
+  file.fd = opened.fd;
   file.drive = at.drive;
   file.host_path = kernel.paths().host_path(at);
+  file.identity = opened.identity;
   file.access = request.access;
   file.held = action != OpenAction::opened || request.access != host::Access::read;
   file.sharing = request.sharing;

@@ -46,6 +46,17 @@ void read_handle(DosKernel& kernel, Registers& regs) {
   succeed(regs);
 }
 
+// DOS file sharing never lets an open file be renamed or erased; this is the nearest a
+// Linux host can come: before a handle's first write, its name must still lead (through any
+// links) to the file that was opened, or nothing is written (5, or the code of a failed
+// look). Later writes follow the first without asking again.
+uint16_t still_named(DosKernel& kernel, const OpenFile& file) {
+  if (file.written) return 0;
+  host::FileStatus now;
+  if (const uint16_t error = kernel.host().status(file.host_path, now)) return error;
+  return now.identity() == file.identity ? 0 : dos_error::access_denied;
+}
+
 void write_handle(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
   if (file == nullptr) return fail(regs, dos_error::invalid_handle);
@@ -57,6 +68,7 @@ void write_handle(DosKernel& kernel, Registers& regs) {
     return succeed(regs);
   }
   if (file->access == host::Access::read) return fail(regs, dos_error::access_denied);
+  if (const uint16_t error = still_named(kernel, *file)) return fail(regs, error);
   file->written = true;
   // A write of no bytes cuts the file at the current position, as DOS does.
   if (bytes.empty()) {

@@ -65,10 +65,12 @@ uint16_t refusal(const FileStatus& st, bool writing) {
 // that changed in between opens nothing else), held against other writers when it is
 // opened for writing. It was opened without waiting, which a regular file never does
 // anyway, so the flag may stay.
-uint16_t keep_if_regular(Calls& calls, int fd, bool writing, int& out) {
+uint16_t keep_if_regular(Calls& calls, int fd, bool writing, OpenedFile& out) {
   struct stat st {};
   uint16_t error = 0;
-  if (calls.fstat(fd, st) != 0 || refusal(status_from(st), false) != 0) {
+  const bool looked = calls.fstat(fd, st) == 0;
+  const FileStatus status = status_from(st);
+  if (!looked || refusal(status, false) != 0) {
     error = dos_error::access_denied;
   } else if (writing && !hold_against_other_writers(calls, fd)) {
     error = dos_error::sharing_violation;
@@ -77,19 +79,19 @@ uint16_t keep_if_regular(Calls& calls, int fd, bool writing, int& out) {
     calls.close(fd);
     return error;
   }
-  out = fd;
+  out = {fd, status.identity()};
   return 0;
 }
 
 // Hands out a descriptor, emptied first when asked; one that cannot be emptied is closed.
-uint16_t hand_out(Calls& calls, int opened, bool truncate, int& fd) {
+uint16_t hand_out(Calls& calls, const OpenedFile& opened, bool truncate, OpenedFile& out) {
   if (truncate) {
-    if (const int error = calls.ftruncate(opened, 0)) {
-      calls.close(opened);
+    if (const int error = calls.ftruncate(opened.fd, 0)) {
+      calls.close(opened.fd);
       return failed(error, Transfer::write);
     }
   }
-  fd = opened;
+  out = opened;
   return 0;
 }
 
@@ -197,35 +199,35 @@ bool Files::unchanged_since(const std::string& path, const DirectoryStamp& liste
 }
 
 uint16_t Files::open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate,
-                              int& fd) {
+                              OpenedFile& out) {
   const bool writing = access != Access::read || truncate;
   if (const uint16_t refused = refusal(known, writing)) return refused;
   // The file is emptied only once it is held, so that another process's writes are not lost.
   int opened = -1;
   if (const int error = calls_.open(path, open_flags(access) | every_open, 0, opened)) return failed(error);
-  int held = -1;
+  OpenedFile held;
   if (const uint16_t error = keep_if_regular(calls_, opened, writing, held)) return error;
-  return hand_out(calls_, held, truncate, fd);
+  return hand_out(calls_, held, truncate, out);
 }
 
-uint16_t Files::open_again(int held_fd, Access access, bool truncate, int& fd) {
+uint16_t Files::open_again(const OpenedFile& held, Access access, bool truncate, OpenedFile& out) {
   int held_mode = -1;
-  if (calls_.access_mode(held_fd, held_mode) != 0 ||
+  if (calls_.access_mode(held.fd, held_mode) != 0 ||
       (held_mode != O_RDWR && held_mode != (open_flags(access) & O_ACCMODE))) {
     return dos_error::sharing_violation;
   }
   int opened = -1;
-  if (const int error = calls_.duplicate(held_fd, opened)) return failed(error);
-  return hand_out(calls_, opened, truncate, fd);
+  if (const int error = calls_.duplicate(held.fd, opened)) return failed(error);
+  return hand_out(calls_, {opened, held.identity}, truncate, out);
 }
 
-uint16_t Files::create_new(const std::string& path, int& fd) {
+uint16_t Files::create_new(const std::string& path, OpenedFile& out) {
   const int flags = O_RDWR | O_CREAT | O_EXCL | every_open;
   int opened = -1;
   if (const int error = calls_.open(path, flags, 0666, opened)) {
     return error == EEXIST ? dos_error::file_exists : failed(error);
   }
-  return keep_if_regular(calls_, opened, true, fd);
+  return keep_if_regular(calls_, opened, true, out);
 }
 
 uint16_t Files::read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved) {

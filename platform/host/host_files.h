@@ -20,6 +20,12 @@ enum class Access { read, write, both };
 // What a failed call was doing: a failing read is a read fault, a failing write a write fault.
 enum class Transfer { none, read, write };
 
+// Which file a name or a descriptor leads to, whatever names it has.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 struct FileStatus {
   Kind kind = Kind::missing;
   bool read_only = false;  // the owner has no write permission
@@ -27,6 +33,14 @@ struct FileStatus {
   uint64_t size = 0;
   timespec modified{}, accessed{};
   uint64_t device = 0, inode = 0, links = 0;
+
+  FileIdentity identity() const { return {device, inode}; }
+};
+
+// A descriptor that an open handed out, and the file that it is open on.
+struct OpenedFile {
+  int fd = -1;
+  FileIdentity identity;
 };
 
 // The one place where a host error becomes a DOS code; `transfer` says what a call that
@@ -69,14 +83,15 @@ class Files {
   // refused with 5 without being waited on, and so is a file of 2 GiB or more. A file opened
   // for writing is held: while it is open, another process's open for writing is refused
   // with 32 (sharing violation).
-  uint16_t open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate, int& fd);
+  uint16_t open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate,
+                         OpenedFile& out);
   // A second open of a file that this process holds (DOS lets a process open its own file
   // again): a descriptor of the same open file, which shares the hold, emptied if asked.
   // 32 when the held open does not allow the access asked for.
-  uint16_t open_again(int held_fd, Access access, bool truncate, int& fd);
+  uint16_t open_again(const OpenedFile& held, Access access, bool truncate, OpenedFile& out);
   // Creates a file that must not exist yet (80 when it does), open for reading and writing
   // and held as above.
-  uint16_t create_new(const std::string& path, int& fd);
+  uint16_t create_new(const std::string& path, OpenedFile& out);
   // Reads and writes at a position of the caller's, which keeps a handle's file pointer.
   uint16_t read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved);
   uint16_t write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved);
