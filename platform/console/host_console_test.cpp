@@ -89,7 +89,7 @@ TEST(PlainConsole, ReadsOneLineAtATimeAndEchoesItInTheCurrentColour) {
     console->write("Name: ");
     console->set_text_colour(12);
     EXPECT_EQ(console->read_line(), "first.sid");
-    EXPECT_EQ(console->read_line(), "\x82t\x82 !");  // "€" has no code page 437 form
+    EXPECT_EQ(console->read_line(), "\x82t\x82 ?!");  // "€" has no code page 437 form
     EXPECT_EQ(console->read_line(), "b");
     EXPECT_EQ(console->read_line(), "mac");
     EXPECT_EQ(console->read_line(), "last");
@@ -100,7 +100,7 @@ TEST(PlainConsole, ReadsOneLineAtATimeAndEchoesItInTheCurrentColour) {
     EXPECT_EQ(screen.cursor_row(), 6);
   }
   out.close_write();
-  EXPECT_EQ(drain(out.read_end), "Name: first.sid\nété !\nb\nmac\nlast\n\n");
+  EXPECT_EQ(drain(out.read_end), "Name: first.sid\nété ?!\nb\nmac\nlast\n\n");
 }
 
 TEST(PlainConsole, ALongLineKeeps126CharactersAndTheRestOfTheInputWaits) {
