@@ -66,6 +66,7 @@ class HostConsole : public ScreenConsole, private ExitGuard::Target {
     session_.restore();
   }
   void at_signal() noexcept override { session_.restore(); }
+  void at_continue() noexcept override { session_.resume(); }
 
   TerminalSession session_;
   ExitGuard guard_;
