@@ -63,6 +63,9 @@ class VelkoStopped : public ::testing::Test {
   fs::path dir_;
 };
 
+// The colour of a typed answer, light red on black, as the terminal device selects it.
+constexpr std::string_view light_red = "\x1b[0;91;40m";
+
 struct StopRow {
   const char* name;
   int signal;
@@ -86,19 +89,18 @@ TEST_F(VelkoStopped, StoppedAtThePromptAndContinuedTheLineGoesOnInRawMode) {
 
     velko.mark();
     ::kill(velko.pid(), row.signal);
+    if (row.signal == SIGTSTP) {
+      EXPECT_TRUE(velko.shows(platform::terminal_reset)) << row.name << ": " << velko.shown_since_mark();
+    }
     if (row.stops) {
       ASSERT_EQ(velko.stopped_by(), row.signal) << row.name;
-      if (row.signal == SIGSTOP) {
-        // No program can act on this one: the shell puts the terminal back, as it does
-        // whenever a job stops.
-        velko.set_found_modes();
-      } else {
-        EXPECT_TRUE(velko.shows(platform::terminal_reset)) << row.name << ": " << velko.shown_since_mark();
-      }
+      // No program can act on SIGSTOP: the shell puts the terminal back, as it does
+      // whenever a job stops.
+      if (row.signal == SIGSTOP) velko.set_found_modes();
       expect_same_modes(velko.modes(), velko.found(), row.name);
       ::kill(velko.pid(), SIGCONT);
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time for the signal to be taken
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // for the modes to be set again
     }
     EXPECT_TRUE(velko.becomes_raw()) << row.name;
 
@@ -107,6 +109,8 @@ TEST_F(VelkoStopped, StoppedAtThePromptAndContinuedTheLineGoesOnInRawMode) {
     ASSERT_TRUE(velko.shows("(type nothing to cancel): ")) << row.name << ": " << velko.shown_since_mark();
     const std::string echo = velko.shown_since_mark().substr(0, velko.shown_since_mark().find("\x1b[2J"));
     EXPECT_EQ(count(echo, "ne.sid"), 1u) << row.name << ": each key echoes once in " << echo;
+    // The terminal's colours may have been reset meanwhile: the echo sets its own again.
+    EXPECT_TRUE(echo.starts_with(std::string(light_red) + "ne.sid")) << row.name << ": " << echo;
     velko.type("4\r");
     const std::optional<int> status = velko.ended();
     ASSERT_TRUE(status.has_value()) << row.name << ": the run did not end";
