@@ -1,7 +1,7 @@
 // The terminal modes of a run: saved as found, set for the console (keys one at a time
 // without the terminal's echo, output passed through unchanged so that the screen model
 // and the terminal move alike), put back with the attributes reset and the cursor shown
-// however the run ends or whenever it stops, and set again when it is continued.
+// however the run ends and when SIGTSTP stops it, and set again when it is continued.
 #pragma once
 #include <termios.h>
 

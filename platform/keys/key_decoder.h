@@ -20,7 +20,7 @@ class KeyDecoder {
   bool after_escape() const { return state_ == State::escape; }
   // Nothing more came: an ESC alone was the Esc key; a sequence cut short is dropped.
   void silence();
-  // The input ended: a character left open is typed as what it is, malformed.
+  // The input ended: each byte of a character left open is a "?".
   void end() { utf8_.end(keys_); }
 
  private:
