@@ -48,11 +48,14 @@ class VelkoStopped : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "velko_stopped_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write_tune() const {
     const inspector::Bytes image = inspector::psid_image();
     std::ofstream(dir_ / "tune.sid", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   uint8_t default_tune_byte() const {
     std::ifstream in(dir_ / "tune.sid", std::ios::binary);
@@ -80,6 +83,7 @@ TEST_F(VelkoStopped, StoppedAtThePromptAndContinuedTheLineGoesOnInRawMode) {
       {"SIGTSTP in a session of its own", SIGTSTP, Group::own_session, false},
   };
   for (const StopRow& row : rows) {
+    write_tune();
     VelkoOnTerminal velko(dir_, {}, row.group);
     ASSERT_TRUE(velko.started()) << row.name;
     ASSERT_TRUE(velko.shows(" SID file to view/change: ")) << row.name << ": " << velko.shown_since_mark();
