@@ -1,6 +1,7 @@
 #include "platform/console/exit_guard.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 
 namespace platform {
@@ -24,24 +25,68 @@ void on_signal(int number) {
   ::raise(number);
 }
 
-enum class Role { none, ending, failed_write };
+// Restores the terminal, then stops as the signal does by default, so that the shell sees
+// the job stopped; once continued, the handler is taken back and the run's modes set again.
+// The kernel stops no process of a group that no shell could continue, and then the raise
+// returns at once. The handler runs with every signal blocked, so this one is let through
+// for the raise alone. Whatever the handler's calls did to errno is put back.
+void on_stop(int number) {
+  const int saved_errno = errno;
+  auto* target = active_target.load();
+  if (target) target->at_signal();
+  struct sigaction ours {}, by_default {};
+  by_default.sa_handler = SIG_DFL;
+  ::sigaction(number, &by_default, &ours);
+  sigset_t only, blocked;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  ::sigprocmask(SIG_UNBLOCK, &only, &blocked);
+  ::raise(number);
+  ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
+  ::sigaction(number, &ours, nullptr);
+  if (target) target->at_continue();
+  errno = saved_errno;
+}
 
-// Stopping, continuing and the signals ignored by default end nothing, and kill and stop
-// cannot be caught; every other signal, the real-time ones too, ends a process.
+// A stop that no program can catch leaves the terminal as it was, and the shell puts its
+// own modes back: continuing sets the run's modes again whatever stopped it.
+void on_continue(int) {
+  const int saved_errno = errno;
+  if (auto* target = active_target.load()) target->at_continue();
+  errno = saved_errno;
+}
+
+enum class Role { none, ending, stopping, continuing, failed_write };
+
+// The signals ignored by default end nothing; kill and stop cannot be caught; the
+// background job's stops are left to the kernel, since the job's terminal is not its own
+// to restore. Every other signal, the real-time ones too, ends a process.
 Role role_of(int number) {
   switch (number) {
     case SIGKILL:
     case SIGSTOP:
-    case SIGTSTP:
     case SIGTTIN:
     case SIGTTOU:
-    case SIGCONT:
     case SIGCHLD:
     case SIGURG:
     case SIGWINCH: return Role::none;
+    case SIGTSTP: return Role::stopping;
+    case SIGCONT: return Role::continuing;
     case SIGPIPE:
     case SIGXFSZ: return Role::failed_write;
     default: return Role::ending;
+  }
+}
+
+using Handler = void (*)(int);
+
+// The handler of a signal that the guard restores at; none for the failed writes.
+Handler handler_of(Role role) {
+  switch (role) {
+    case Role::ending: return on_signal;
+    case Role::stopping: return on_stop;
+    case Role::continuing: return on_continue;
+    default: return nullptr;
   }
 }
 
@@ -71,7 +116,7 @@ ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) 
                                                   : ::sigaction(number, nullptr, &found) == 0;
     if (!asked) continue;
     previous_[number] = found;
-    if (role == Role::ending && restores_at(number)) take(number, on_signal);
+    if (const Handler handler = handler_of(role); handler && restores_at(number)) take(number, handler);
   }
 }
 
@@ -100,12 +145,14 @@ bool ExitGuard::restores_at(int number) const {
 }
 
 // Every signal is blocked while the handler runs, so that no second one cuts the restore
-// short.
+// short. The run goes on after a stop, and the calls that the stop and the continue cut
+// into carry on as if nothing had come.
 bool ExitGuard::take(int number, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   sigfillset(&action.sa_mask);
   action.sa_handler = handler;
-  action.sa_flags = handler == on_signal ? SA_RESETHAND : 0;
+  if (handler == on_signal) action.sa_flags = SA_RESETHAND;
+  if (handler == on_stop || handler == on_continue) action.sa_flags = SA_RESTART;
   if (::sigaction(number, &action, previous) != 0) return false;
   taken_.set(number);
   return true;

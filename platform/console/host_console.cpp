@@ -66,6 +66,11 @@ class HostConsole : public ScreenConsole, private ExitGuard::Target {
     session_.restore();
   }
   void at_signal() noexcept override { session_.restore(); }
+  // The stop reset the terminal's attributes, or a shell may have.
+  void at_continue() noexcept override {
+    session_.resume();
+    device().forget_attributes();
+  }
 
   TerminalSession session_;
   ExitGuard guard_;

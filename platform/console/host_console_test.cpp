@@ -65,6 +65,12 @@ std::string drain(int fd) {
   return out;
 }
 
+sighandler_t handler_of(int number) {
+  struct sigaction now {};
+  ::sigaction(number, nullptr, &now);
+  return now.sa_handler;
+}
+
 TEST(PlainConsole, WritesUtf8GlyphsAndLinesWithoutEscapeSequences) {
   Pipe out;
   {
@@ -89,7 +95,7 @@ TEST(PlainConsole, ReadsOneLineAtATimeAndEchoesItInTheCurrentColour) {
     console->write("Name: ");
     console->set_text_colour(12);
     EXPECT_EQ(console->read_line(), "first.sid");
-    EXPECT_EQ(console->read_line(), "\x82t\x82 !");  // "€" has no code page 437 form
+    EXPECT_EQ(console->read_line(), "\x82t\x82 ?!");  // "€" has no code page 437 form
     EXPECT_EQ(console->read_line(), "b");
     EXPECT_EQ(console->read_line(), "mac");
     EXPECT_EQ(console->read_line(), "last");
@@ -100,7 +106,7 @@ TEST(PlainConsole, ReadsOneLineAtATimeAndEchoesItInTheCurrentColour) {
     EXPECT_EQ(screen.cursor_row(), 6);
   }
   out.close_write();
-  EXPECT_EQ(drain(out.read_end), "Name: first.sid\nété !\nb\nmac\nlast\n\n");
+  EXPECT_EQ(drain(out.read_end), "Name: first.sid\nété ?!\nb\nmac\nlast\n\n");
 }
 
 TEST(PlainConsole, ALongLineKeeps126CharactersAndTheRestOfTheInputWaits) {
@@ -112,6 +118,17 @@ TEST(PlainConsole, ALongLineKeeps126CharactersAndTheRestOfTheInputWaits) {
   EXPECT_EQ(console->read_line(), "3");
   // The console reads through a small buffer: most of the next line is still waiting.
   EXPECT_GT(in.waiting(), 2500);
+}
+
+// With no terminal to put back, a console leaves ending, stopping and continuing as the
+// process had them.
+TEST(PlainConsole, LeavesTheSignalsThatFindNoTerminalAlone) {
+  const int numbers[] = {SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
+  std::vector<sighandler_t> before;
+  for (const int number : numbers) before.push_back(handler_of(number));
+  Pipe out;
+  auto console = Console::for_host(HostTerminal::probe(out.read_end, out.write_end));
+  for (size_t i = 0; i < std::size(numbers); ++i) EXPECT_EQ(handler_of(numbers[i]), before[i]) << numbers[i];
 }
 
 TEST(HostConsole, BreakCheckOffIgnoresInterruptAndQuit) {
@@ -204,11 +221,6 @@ TEST_F(PseudoTerminal, EscAloneIsTheEscKey) {
 // A console on a terminal takes every ending signal and ignores the failed-write ones while
 // it lives; afterwards the process has each action back as it was.
 TEST_F(PseudoTerminal, SignalActionsAreGivenBackWhenTheConsoleEnds) {
-  const auto handler_of = [](int number) {
-    struct sigaction now {};
-    ::sigaction(number, nullptr, &now);
-    return now.sa_handler;
-  };
   std::vector<sighandler_t> before;
   for (int number = 1; number < NSIG; ++number) before.push_back(handler_of(number));
   {
@@ -216,9 +228,77 @@ TEST_F(PseudoTerminal, SignalActionsAreGivenBackWhenTheConsoleEnds) {
     EXPECT_NE(handler_of(SIGUSR1), SIG_DFL);
     EXPECT_NE(handler_of(SIGRTMAX), SIG_DFL);
     EXPECT_EQ(handler_of(SIGPIPE), SIG_IGN);
+    EXPECT_NE(handler_of(SIGTSTP), SIG_DFL);
+    EXPECT_NE(handler_of(SIGCONT), SIG_DFL);
+    EXPECT_EQ(handler_of(SIGTTIN), SIG_DFL);
     EXPECT_EQ(handler_of(SIGWINCH), SIG_DFL);
   }
   for (int number = 1; number < NSIG; ++number) EXPECT_EQ(handler_of(number), before[number - 1]) << number;
+}
+
+// A job stopped by SIGTSTP has the terminal as found while it is stopped; one stopped by
+// SIGSTOP, which no program can catch, has it as the shell then puts it. Continued, it has
+// its own modes again either way.
+TEST_F(PseudoTerminal, AStopRestoresTheTerminalAndAContinueSetsTheRunsModesAgain) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setpgid(0, 0);  // a job of its own, as a shell starts it, so that the kernel stops it
+    static std::unique_ptr<Console> console;  // kept where the leak check at exit() can reach it
+    console = Console::for_host(HostTerminal::probe(slave_, slave_));
+    ::raise(SIGTSTP);
+    const bool raw_after_tstp = !(modes().c_lflag & ECHO);
+    ::raise(SIGSTOP);
+    const bool raw_after_stop = !(modes().c_lflag & ECHO);
+    std::exit(raw_after_tstp && raw_after_stop ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTSTP);
+  EXPECT_TRUE(drain(master_).ends_with(terminal_reset));
+  expect_as_found();
+  ::kill(child, SIGCONT);
+
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGSTOP);
+  EXPECT_FALSE(modes().c_lflag & ECHO);
+  ::tcsetattr(slave_, TCSADRAIN, &found_);
+  ::kill(child, SIGCONT);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "raw modes after each continue";
+  drain(master_);
+  expect_as_found();
+}
+
+// Continued in the background, the run leaves the terminal to the job in the foreground.
+TEST_F(PseudoTerminal, AContinueInTheBackgroundLeavesTheTerminalToTheForegroundJob) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setsid();
+    ::ioctl(slave_, TIOCSCTTY, 0);
+    static std::unique_ptr<Console> console;
+    console = Console::for_host(HostTerminal::probe(slave_, slave_));
+    ::tcsetattr(slave_, TCSADRAIN, &found_);  // the foreground job's modes
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::pause();
+      ::_exit(0);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(slave_, job);
+    ::raise(SIGCONT);
+    const bool left_alone = modes().c_lflag & ECHO;
+    ::kill(job, SIGKILL);
+    ::waitpid(job, nullptr, 0);
+    std::exit(left_alone ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the terminal changed under the foreground job";
+  drain(master_);
+  expect_as_found();
 }
 
 // Every way out of a process leaves the terminal as it was found, and what was written

@@ -23,6 +23,10 @@ class OutputDevice {
   virtual void erase_back(bool previous_row, uint8_t attribute) = 0;
   // Everything held back is written out.
   virtual void flush() = 0;
+  // The terminal's attributes were reset behind the device's back (the run was stopped
+  // and has been continued), so what comes next sets its own again. Safe in a signal
+  // handler; a device that sends no attributes has nothing to forget.
+  virtual void forget_attributes() noexcept {}
 };
 
 }  // namespace platform

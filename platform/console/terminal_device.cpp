@@ -29,9 +29,9 @@ constexpr std::string_view one_line_up = "\x1b[A";
 }  // namespace
 
 void TerminalDevice::use(uint8_t attribute) {
-  if (!colours_ || attribute_ == attribute) return;
+  if (!colours_ || attribute_.load() == attribute) return;
   out_.append(select_graphic_rendition(attribute));
-  attribute_ = attribute;
+  attribute_.store(attribute);
 }
 
 void TerminalDevice::glyph(uint8_t code, uint8_t attribute) {

@@ -4,7 +4,7 @@
 // line feed and carriage return. Line ends are written as CR LF, so a terminal wider
 // than 80 columns breaks the lines where the screen does.
 #pragma once
-#include <optional>
+#include <atomic>
 
 #include "platform/console/output_device.h"
 #include "platform/console/output_buffer.h"
@@ -22,13 +22,16 @@ class TerminalDevice : public OutputDevice {
   void clear(uint8_t attribute) override;
   void erase_back(bool previous_row, uint8_t attribute) override;
   void flush() override { out_.flush(); }
+  void forget_attributes() noexcept override { attribute_.store(unknown); }
 
  private:
+  static constexpr int unknown = -1;
+
   void use(uint8_t attribute);
 
   OutputBuffer out_;
   bool colours_;
-  std::optional<uint8_t> attribute_;  // the one the terminal uses now; unknown at start
+  std::atomic<int> attribute_{unknown};  // the one the terminal uses now; unknown at start
 };
 
 }  // namespace platform

@@ -83,6 +83,25 @@ TEST(TerminalDevice, WithoutColoursOnlyTheClearIsASequence) {
   EXPECT_EQ(terminal.bytes(), "\x1b[2J\x1b[HHi xy\a\r\n☺░");
 }
 
+// After a stop the terminal's attributes are its own again, and the device cannot know.
+TEST(TerminalDevice, ForgottenAttributesAreSelectedAgainByTheNextGlyph) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  {
+    TerminalDevice device(fds[1], true);
+    device.glyph('a', 0x0C);
+    device.glyph('b', 0x0C);
+    device.forget_attributes();
+    device.glyph('c', 0x0C);
+  }
+  char bytes[64] = {};
+  const ssize_t n = ::read(fds[0], bytes, sizeof bytes);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(bytes, static_cast<size_t>(n)), "\x1b[0;91;40mab\x1b[0;91;40mc");
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
 TEST(TerminalDevice, MirrorsTheWrapAndTheLineEndsWithCrLf) {
   TerminalBytes terminal;
   terminal.console().write(std::string(80, '=') + "z");

@@ -23,6 +23,14 @@ void make_raw(termios& modes) {
   modes.c_cc[VTIME] = 0;
   modes.c_cc[VSUSP] = _POSIX_VDISABLE;
 }
+
+// A run continued in the background leaves the terminal to the job that has it, whose
+// modes they are now; it sets its own when it is continued in the foreground. A terminal
+// that is not the run's controlling terminal has no jobs.
+bool held_by_another_job(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground > 0 && foreground != ::getpgrp();
+}
 }  // namespace
 
 // A descriptor is a terminal exactly when it has terminal modes to give.
@@ -38,9 +46,9 @@ TerminalSession::Found TerminalSession::probe(int fd) {
 TerminalSession::TerminalSession(const Found& in, const Found& out, bool raw_keys, bool colours)
     : in_(in), out_(out), raw_keys_(raw_keys), reset_(colours ? terminal_reset : cursor_reset) {
   if (out_.terminal) {
-    termios output = out_.modes;
-    output.c_oflag &= ~OPOST;
-    set(out_.fd, output);
+    output_ = out_.modes;
+    output_.c_oflag &= ~OPOST;
+    set(out_.fd, output_);
   }
   if (raw_keys_ && in_.terminal && ::tcgetattr(in_.fd, &raw_) == 0) {
     make_raw(raw_);
@@ -65,6 +73,12 @@ void TerminalSession::restore() const noexcept {
   if (out_.terminal) write_all(out_.fd, reset_);
   if (raw_keys_) set(in_.fd, in_.modes);
   if (out_.terminal) set(out_.fd, out_.modes);
+}
+
+// In the order the run first set them: on one terminal the raw modes hold the output's.
+void TerminalSession::resume() const noexcept {
+  if (out_.terminal && !held_by_another_job(out_.fd)) set(out_.fd, output_);
+  if (raw_keys_ && !held_by_another_job(in_.fd)) set(in_.fd, raw_);
 }
 
 }  // namespace platform

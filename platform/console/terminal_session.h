@@ -1,7 +1,7 @@
 // The terminal modes of a run: saved as found, set for the console (keys one at a time
 // without the terminal's echo, output passed through unchanged so that the screen model
-// and the terminal move alike), and put back with the attributes reset and the cursor
-// shown however the run ends.
+// and the terminal move alike), put back with the attributes reset and the cursor shown
+// however the run ends and when SIGTSTP stops it, and set again when it is continued.
 #pragma once
 #include <termios.h>
 
@@ -35,6 +35,8 @@ class TerminalSession {
   void set_break_check(bool on);
   // Safe in a signal handler: only write and tcsetattr. May be called more than once.
   void restore() const noexcept;
+  // Safe in a signal handler: the run's modes again once it is continued after a stop.
+  void resume() const noexcept;
   // False when no terminal was changed, so restore has nothing to do.
   bool changed_terminal() const { return out_.terminal || raw_keys_; }
 
@@ -42,6 +44,7 @@ class TerminalSession {
   Found in_, out_;
   bool raw_keys_;
   std::string_view reset_;
+  termios output_{};
   termios raw_{};
 };
 

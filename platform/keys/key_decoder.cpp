@@ -10,60 +10,66 @@ constexpr bool final_byte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 constexpr bool inside_sequence(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 }  // namespace
 
-std::optional<uint8_t> KeyDecoder::push(uint8_t byte) {
+void KeyDecoder::push(uint8_t byte) {
   switch (state_) {
     case State::ground:
       return ground(byte);
     case State::escape:
-      // ESC [ and ESC O start the sequences of cursor and function keys; ESC with any
-      // other byte is an Alt key; ESC ESC leaves the second one waiting.
-      if (byte == '[') {
-        state_ = State::control_sequence;
-        first_of_sequence_ = true;
-      } else if (byte == 'O') {
-        state_ = State::one_more;
-      } else if (byte != key::escape) {
-        state_ = State::ground;
-      }
-      return std::nullopt;
+      return escaped(byte);
     case State::control_sequence:
       return in_control_sequence(byte);
     case State::one_more:
       state_ = State::ground;
-      return std::nullopt;
+      return;
   }
-  return std::nullopt;
 }
 
-std::optional<uint8_t> KeyDecoder::ground(uint8_t byte) {
+// The decoder takes ESC and DEL itself, so a character begun before them is broken off.
+void KeyDecoder::ground(uint8_t byte) {
+  if (byte != key::escape && byte != del) {
+    utf8_.push(byte, keys_);
+    return;
+  }
+  utf8_.end(keys_);
   if (byte == key::escape) {
     state_ = State::escape;
-    return std::nullopt;
+  } else {
+    keys_.add(key::backspace);  // most terminals send DEL for the Backspace key
   }
-  // Most terminals send DEL for the Backspace key.
-  if (byte == del) return key::backspace;
-  return utf8_.push(byte);
+}
+
+// ESC [ and ESC O begin the sequences of cursor and function keys. After any other byte
+// the ESC was the Esc key, sent in one piece with the next key by a fast typist, a paste
+// or a terminal multiplexer; a second ESC may begin a sequence in turn.
+void KeyDecoder::escaped(uint8_t byte) {
+  if (byte == '[') {
+    state_ = State::control_sequence;
+    first_of_sequence_ = true;
+  } else if (byte == 'O') {
+    state_ = State::one_more;
+  } else {
+    keys_.add(key::escape);
+    state_ = State::ground;
+    ground(byte);
+  }
 }
 
 // A byte that cannot belong to a sequence ends it and counts as typed.
-std::optional<uint8_t> KeyDecoder::in_control_sequence(uint8_t byte) {
+void KeyDecoder::in_control_sequence(uint8_t byte) {
   const bool first = first_of_sequence_;
   first_of_sequence_ = false;
   if (first && byte == '[') {
     state_ = State::one_more;  // the Linux console's F1-F5: ESC [ [ letter
-    return std::nullopt;
+    return;
   }
-  if (inside_sequence(byte)) return std::nullopt;
+  if (inside_sequence(byte)) return;
   state_ = State::ground;
-  if (final_byte(byte)) return std::nullopt;
-  return ground(byte);
+  if (!final_byte(byte)) ground(byte);
 }
 
-std::optional<uint8_t> KeyDecoder::silence() {
-  const bool lone_escape = state_ == State::escape;
+void KeyDecoder::silence() {
+  if (state_ == State::escape) keys_.add(key::escape);
   state_ = State::ground;
-  if (lone_escape) return key::escape;
-  return std::nullopt;
 }
 
 }  // namespace platform

@@ -11,6 +11,9 @@ constexpr uint8_t backspace = 8;
 constexpr uint8_t line_feed = 10;
 constexpr uint8_t enter = 13;
 constexpr uint8_t escape = 27;
+// A typed character that code page 437 cannot hold, or a malformed byte: no DOS name and
+// no tune number can hold a "?", so the answer that holds it is refused as it was typed.
+constexpr uint8_t unknown = '?';
 }  // namespace key
 
 class KeySource {

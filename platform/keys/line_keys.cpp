@@ -2,15 +2,20 @@
 
 namespace platform {
 
+// A line end is a byte like any other to the UTF-8 text, so a character cut short by it
+// is typed before the Enter.
 std::optional<uint8_t> LineKeys::next_key() {
   for (;;) {
+    if (const auto key = keys_.take()) return key;
     const auto byte = input_.next();
-    if (!byte) return std::nullopt;
+    if (!byte) {
+      utf8_.end(keys_);
+      return keys_.take();
+    }
     const bool skip = after_cr_ && *byte == key::line_feed;
     after_cr_ = *byte == key::enter;
     if (skip) continue;
-    if (*byte == key::enter || *byte == key::line_feed) return key::enter;
-    if (const auto key = utf8_.push(*byte)) return key;
+    utf8_.push(*byte == key::line_feed ? key::enter : *byte, keys_);
   }
 }
 

@@ -8,12 +8,17 @@ namespace platform {
 
 std::optional<uint8_t> TerminalKeys::next_key() {
   for (;;) {
+    if (const auto key = decoder_.take()) return key;
     if (!input_.holds_more() && decoder_.after_escape() && !more_within(escape_pause_ms)) {
-      if (const auto key = decoder_.silence()) return key;
+      decoder_.silence();
+      continue;
     }
     const auto byte = input_.next();
-    if (!byte) return std::nullopt;
-    if (const auto key = decoder_.push(*byte)) return key;
+    if (!byte) {
+      decoder_.end();
+      return decoder_.take();
+    }
+    decoder_.push(*byte);
   }
 }
 

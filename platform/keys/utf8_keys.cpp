@@ -1,16 +1,28 @@
 #include "platform/keys/utf8_keys.h"
 
+#include "platform/keys/key_source.h"
 #include "platform/names/cp437.h"
 
 namespace platform {
 
-std::optional<uint8_t> Utf8Keys::push(uint8_t byte) {
-  const auto c = decoder_.push(byte).character;
-  if (!c) return std::nullopt;
-  if (*c < 0x80) return static_cast<uint8_t>(*c);
-  const auto code = cp437::from_unicode(*c);
-  if (!code || *code < 0x20 || *code == 0x7F) return std::nullopt;
-  return code;
+namespace {
+uint8_t key_of(char32_t c) {
+  if (c < 0x80) return static_cast<uint8_t>(c);
+  const auto code = cp437::from_unicode(c);
+  if (!code || *code < 0x20 || *code == 0x7F) return key::unknown;
+  return *code;
+}
+}  // namespace
+
+void Utf8Keys::push(uint8_t byte, PendingKeys& keys) {
+  const Utf8Decoder::Step step = decoder_.push(byte);
+  keys.add(key::unknown, step.malformed);
+  if (step.character) keys.add(key_of(*step.character));
+}
+
+void Utf8Keys::end(PendingKeys& keys) {
+  keys.add(key::unknown, decoder_.open());
+  decoder_ = {};
 }
 
 }  // namespace platform
