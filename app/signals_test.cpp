@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/child_process.h"
+#include "app/velko_on_terminal.h"
 #include "inspector/psid_image.h"
 
 namespace {
@@ -34,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using inspector::Bytes;
 using app::testing::describe;
+using app::testing::expect_same_modes;
 using app::testing::read_until;
 using app::testing::wait_for;
 
@@ -86,16 +88,6 @@ std::vector<SignalRow> signal_rows() {
       // Started with hang-ups ignored, as nohup starts a program, it keeps ignoring them.
       {"SIGHUP ignored at start", SIGHUP, false, true},
   };
-}
-
-void expect_same_modes(const termios& now, const termios& found, const char* name) {
-  EXPECT_EQ(now.c_iflag, found.c_iflag) << name;
-  EXPECT_EQ(now.c_oflag, found.c_oflag) << name;
-  EXPECT_EQ(now.c_cflag, found.c_cflag) << name;
-  EXPECT_EQ(now.c_lflag, found.c_lflag) << name;
-  EXPECT_EQ(std::string(std::begin(now.c_cc), std::end(now.c_cc)),
-            std::string(std::begin(found.c_cc), std::end(found.c_cc)))
-      << name;
 }
 
 TEST_F(VelkoSignals, EverySignalAtThePromptLeavesTheTerminalAsFound) {

@@ -23,18 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using app::testing::describe;
+using app::testing::expect_same_modes;
 using app::testing::Group;
 using app::testing::VelkoOnTerminal;
-
-void expect_same_modes(const termios& now, const termios& found, const char* name) {
-  EXPECT_EQ(now.c_iflag, found.c_iflag) << name;
-  EXPECT_EQ(now.c_oflag, found.c_oflag) << name;
-  EXPECT_EQ(now.c_cflag, found.c_cflag) << name;
-  EXPECT_EQ(now.c_lflag, found.c_lflag) << name;
-  EXPECT_EQ(std::string(std::begin(now.c_cc), std::end(now.c_cc)),
-            std::string(std::begin(found.c_cc), std::end(found.c_cc)))
-      << name;
-}
 
 size_t count(const std::string& text, std::string_view part) {
   size_t n = 0;

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,17 @@
 namespace app::testing {
 
 enum class Group { job, own_session };
+
+// The terminal's modes now are the ones it was found in, field by field.
+inline void expect_same_modes(const termios& now, const termios& found, const char* name) {
+  EXPECT_EQ(now.c_iflag, found.c_iflag) << name;
+  EXPECT_EQ(now.c_oflag, found.c_oflag) << name;
+  EXPECT_EQ(now.c_cflag, found.c_cflag) << name;
+  EXPECT_EQ(now.c_lflag, found.c_lflag) << name;
+  EXPECT_EQ(std::string(std::begin(now.c_cc), std::end(now.c_cc)),
+            std::string(std::begin(found.c_cc), std::end(found.c_cc)))
+      << name;
+}
 
 class VelkoOnTerminal {
  public:

@@ -1,20 +1,24 @@
-#include "platform/keys/line_keys.h"
-
+// The two key sources over a pipe: lines piped in, and a terminal's bytes arriving in one
+// piece, each handing out every key that its input gives, one at a time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "platform/keys/line_keys.h"
+#include "platform/keys/terminal_keys.h"
+
 namespace platform {
 namespace {
 
-// Every key that lines piped in give, up to the end of the input.
+// Every key that a source reading these bytes gives, up to the end of the input.
+template <class Source>
 std::string keys_from(std::string_view bytes) {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
   EXPECT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   ::close(fds[1]);
-  LineKeys keys(fds[0]);
+  Source keys(fds[0]);
   std::string got;
   while (const auto key = keys.next_key()) got.push_back(static_cast<char>(*key));
   ::close(fds[0]);
@@ -38,7 +42,21 @@ TEST(LineKeys, WhatTheCodePageCannotHoldIsAQuestionMarkInTheLine) {
       {"a character cut short by the line end", "ab\xC3\r\ncd\n", "ab?\rcd\r"},
       {"a character cut short by the end of the input", "ab\xE2\x82", "ab??"},
   };
-  for (const auto& row : rows) EXPECT_EQ(keys_from(row.bytes), row.keys) << row.name;
+  for (const auto& row : rows) EXPECT_EQ(keys_from<LineKeys>(row.bytes), row.keys) << row.name;
+}
+
+// One byte can complete two keys, and the source hands out both, one at a time.
+TEST(TerminalKeys, EveryKeyOfOneReadInTurn) {
+  struct Row {
+    const char* name;
+    std::string bytes, keys;
+  };
+  const Row rows[] = {
+      {"Esc and the next key", "12\x1b" "3\r", "12\x1b" "3\r"},
+      {"a character broken off and the key that broke it", "\xC3" "A\r", "?A\r"},
+      {"a character cut short by the end of the input", "ab\xC3", "ab?"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(keys_from<TerminalKeys>(row.bytes), row.keys) << row.name;
 }
 
 }  // namespace
