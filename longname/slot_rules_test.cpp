@@ -45,6 +45,14 @@ FileRecord open_tune(LayerOnMachine& t) {
   return file;
 }
 
+// Asks two services, so two rows share it.
+void get_file_time(LayerOnMachine& t, const std::function<void()>& mark) {
+  FileRecord file = open_tune(t);
+  uint32_t time = 0;
+  mark();
+  t.runtime.GetFileTime(file, time);
+}
+
 const Row rows[] = {
     {"MakeDir", slot::make_dir, 0x7139, Reports::in_io_result, file_exists,
      [](LayerOnMachine& t, auto& mark) { mark(); t.runtime.MakeDir(LString("NEWDIR")); }},
@@ -104,19 +112,9 @@ const Row rows[] = {
        t.runtime.SetFileAttr(file, 0x20);
      }},
     {"GetFileTime, its information call", slot::get_file_time, 0x71A6, Reports::in_dos_error, file_exists,
-     [](LayerOnMachine& t, auto& mark) {
-       FileRecord file = open_tune(t);
-       uint32_t time = 0;
-       mark();
-       t.runtime.GetFileTime(file, time);
-     }},
+     get_file_time},
     {"GetFileTime, its time conversion", slot::get_file_time, 0x71A7, Reports::in_dos_error, file_exists,
-     [](LayerOnMachine& t, auto& mark) {
-       FileRecord file = open_tune(t);
-       uint32_t time = 0;
-       mark();
-       t.runtime.GetFileTime(file, time);
-     }},
+     get_file_time},
     // The short-name version sets the time by handle.
     {"SetFileTime", slot::set_file_time, 0x7143, Reports::in_dos_error, file_exists,
      [](LayerOnMachine& t, auto& mark) {
