@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/host_conventions.h"
+
 namespace app::testing {
 
 using Clock = std::chrono::steady_clock;
@@ -32,8 +34,16 @@ struct Variable {
 using Variables = std::vector<Variable>;
 
 // What a colour terminal's environment says, for runs whose outcome must not depend on the
-// shell that runs the tests.
-inline Variables colour_terminal() { return {{"TERM", "xterm-256color"}, {"NO_COLOR", std::nullopt}}; }
+// shell that runs the tests: each variable of the host conventions as a colour terminal has it.
+inline Variables colour_terminal() {
+  Variables variables;
+  for (const HostConvention& c : host_conventions()) {
+    if (c.place != Place::environment) continue;
+    const char* value = c.colour_terminal;
+    variables.push_back({std::string(c.name), value ? std::optional<std::string>(value) : std::nullopt});
+  }
+  return variables;
+}
 
 // The test's own environment with the variables set or taken out, as execve takes it.
 inline std::vector<std::string> environment_with(const Variables& variables) {

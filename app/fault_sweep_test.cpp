@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "inspector/psid_header.h"
 #include "inspector/psid_image.h"
 #include "inspector/report_lines.h"
 #include "platform/host/faulty_calls.h"
@@ -74,19 +75,17 @@ struct Outcome {
   std::string file;
 };
 
-// The test header with no byte 0 among the bytes that the report shows, so that a field
-// not read, or read as zeros, shows a value that differs from the file's.
+// The test header with no byte 0 among the bytes of its fields, so that a field not read,
+// or read as zeros, shows a value that differs from the file's. Every field of the header's
+// table gets its zeros filled, so a field added there is filled too.
 std::string original_file() {
-  using inspector::bytes_of;
-  using inspector::patched;
-  inspector::Bytes image = inspector::psid_image();    // version 2, data offset 7Ch, 5 tunes, tune 1
-  image = patched(image, 8, {0x11, 0x22});              // load address
-  image = patched(image, 10, {0x33, 0x44});             // init address
-  image = patched(image, 12, {0x55, 0x66});             // play address
-  image = patched(image, 18, {0x77, 0x88, 0x99, 0xAA});  // speed
-  image = patched(image, 22, bytes_of(std::string(32, 'T')));  // title, all 32 bytes
-  image = patched(image, 54, bytes_of(std::string(32, 'A')));  // author
-  image = patched(image, 86, bytes_of(std::string(32, 'C')));  // copyright
+  inspector::Bytes image = inspector::psid_image();  // version 2, data offset 7Ch, 5 tunes, tune 1
+  for (const inspector::FieldLayout& field : inspector::header_fields) {
+    for (uint32_t offset = field.offset; offset < field.end(); ++offset) {
+      // A letter of its own at each offset, which a text field shows as it is.
+      if (image.at(offset) == 0) image.at(offset) = static_cast<uint8_t>('A' + offset % 26);
+    }
+  }
   return std::string(image.begin(), image.end());
 }
 

@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "app/host_conventions.h"
 
 namespace app {
 namespace {
@@ -46,13 +47,13 @@ std::string current_directory() {
   return path;
 }
 
-bool set_and_not_empty(const char* value) { return value != nullptr && *value != '\0'; }
-
-// A terminal named dumb, or none named, takes no escape sequence; NO_COLOR of any value
-// but the empty one asks for no colour (no-color.org).
+// Each variable of the conventions decides its wish.
 platform::TerminalWishes terminal_wishes() {
-  const char* term = ::getenv("TERM");
-  return {set_and_not_empty(term) && std::string_view(term) != "dumb", !set_and_not_empty(::getenv("NO_COLOR"))};
+  platform::TerminalWishes wishes;
+  for (const HostConvention& c : host_conventions()) {
+    if (c.place == Place::environment) wishes.*c.wish = c.grants(::getenv(std::string(c.name).c_str()));
+  }
+  return wishes;
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <list>
 #include <optional>
 #include <string>
+
+#include "app/child_process.h"
 
 namespace {
 
@@ -68,6 +71,21 @@ TEST(HostProcess, TermAndNoColorGiveTheTerminalWishes) {
     EXPECT_EQ(wishes.escape_sequences, row.escape_sequences);
     EXPECT_EQ(wishes.colours, row.colours);
   }
+}
+
+// The environment that the binary's tests give their child asks for everything a terminal
+// can show, whatever the shell that runs the tests has set.
+TEST(HostProcess, TheColourTerminalOfTheBinaryTestsGrantsEveryWish) {
+  const ScopedVariable dumb("TERM", "dumb");
+  const ScopedVariable no_color("NO_COLOR", "1");
+  const app::testing::Variables colour_terminal = app::testing::colour_terminal();
+  std::list<ScopedVariable> set;
+  for (const app::testing::Variable& v : colour_terminal) set.emplace_back(v.name.c_str(), v.value ? v.value->c_str() : nullptr);
+  char program[] = "velko";
+  char* argv[] = {program, nullptr};
+  const platform::TerminalWishes wishes = app::read_host_process(1, argv).terminal.wishes;
+  EXPECT_TRUE(wishes.escape_sequences);
+  EXPECT_TRUE(wishes.colours);
 }
 
 }  // namespace

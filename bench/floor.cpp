@@ -10,19 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-struct Field {
-  off_t offset;
-  size_t size;
-};
-
-// The fields of the report, in the order Velko reads them.
-constexpr Field header_fields[] = {{5, 1},  {7, 1},  {8, 2},   {10, 2},  {12, 2},  {15, 1},
-                                   {17, 1}, {18, 4}, {22, 30}, {54, 30}, {86, 32}};
-constexpr Field tune_count_field = header_fields[5];
-
-}  // namespace
+#include "inspector/psid_header.h"
 
 int main(int argc, char** argv) {
   const bool flush = argc == 4 && std::strcmp(argv[3], "flush") == 0;
@@ -32,14 +20,15 @@ int main(int argc, char** argv) {
   char identifier[4];
   if (::pread(fd, identifier, sizeof identifier, 0) != 4 || std::memcmp(identifier, "PSID", 4) != 0) return 1;
   if (::lseek(fd, 0, SEEK_END) < 0) return 1;
-  uint8_t header[118] = {};
-  for (const Field& field : header_fields) {
-    if (::pread(fd, header + field.offset, field.size, field.offset) < 0) return 1;
+  // The fields of the report, in the order Velko reads them.
+  inspector::PsidHeader header;
+  for (const inspector::FieldLayout& field : inspector::header_fields) {
+    if (::pread(fd, header.field(field.field).data(), field.size, field.offset) < 0) return 1;
   }
   const long tune = std::strtol(argv[2], nullptr, 10);
-  if (tune < 1 || tune > header[tune_count_field.offset]) return 1;
+  if (tune < 1 || tune > header.number(inspector::Field::number_of_tunes)) return 1;
   const auto byte = static_cast<uint8_t>(tune);
-  if (::pwrite(fd, &byte, 1, 17) != 1) return 1;
+  if (::pwrite(fd, &byte, 1, inspector::default_tune_offset) != 1) return 1;
   if (flush && ::fdatasync(fd) != 0) return 1;
   return ::close(fd) == 0 ? 0 : 1;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "inspector/psid_header.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,7 +69,7 @@ std::optional<Sample> run_once(const std::vector<std::string>& words, const fs::
 int default_tune_byte(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY);
   unsigned char byte = 0;
-  const bool read = fd >= 0 && ::pread(fd, &byte, 1, 17) == 1;
+  const bool read = fd >= 0 && ::pread(fd, &byte, 1, inspector::default_tune_offset) == 1;
   if (fd >= 0) ::close(fd);
   return read ? byte : -1;
 }

@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "fuzz/finding.h"
 #include "fuzz/terminal_stream.h"
+#include "inspector/psid_header.h"
 #include "platform/console/screen_console.h"
 #include "platform/pc/machine.h"
 #include "platform/keys/scripted_keys.h"
@@ -24,8 +25,9 @@
 namespace {
 
 constexpr size_t largest_file = 300;
-constexpr size_t tune_offset = 17;
-constexpr size_t whole_header = 118;  // every byte the report reads
+constexpr size_t tune_offset = inspector::default_tune_offset;
+constexpr size_t tune_count_offset = inspector::layout(inspector::Field::number_of_tunes).offset;
+constexpr size_t whole_header = inspector::header_end();  // every byte the report reads
 constexpr std::string_view file_name = "TUNE.SID";
 
 // libFuzzer calls in without a place to keep things: the drive is made once per process
@@ -35,11 +37,11 @@ platform::TestMachine& drive() {
   return machine;
 }
 
-// The tune a run may write: the file is a PSID file that holds byte 17, and the tune lies
-// between 1 and the number of tunes in byte 15.
+// The tune a run may write: the file is a PSID file that holds the default tune's byte, and
+// the tune lies between 1 and the number of tunes.
 bool accepts(std::string_view file, uint8_t tune) {
   return file.starts_with("PSID") && file.size() > tune_offset && tune >= 1 &&
-         tune <= static_cast<uint8_t>(file[15]);
+         tune <= static_cast<uint8_t>(file[tune_count_offset]);
 }
 
 void check_file(std::string_view before, std::string_view after, uint8_t tune) {

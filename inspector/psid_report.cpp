@@ -47,12 +47,6 @@ uint16_t read_bytes(Session& session, uint32_t offset, std::span<uint8_t> field)
   return read;
 }
 
-uint16_t read_byte(Session& session, uint32_t offset) {
-  std::array<uint8_t, 1> byte{};
-  read_bytes(session, offset, byte);
-  return byte[0];
-}
-
 bool is_psid(Session& session) {
   std::array<uint8_t, 4> identifier{};
   if (read_bytes(session, 0, identifier) < identifier.size()) return false;
@@ -90,20 +84,9 @@ void OpenPsidFile(Session& session) {
   }
 }
 
-// The fields in the order of their offsets.
 PsidHeader read_header(Session& session) {
   PsidHeader header;
-  header.header_version = read_byte(session, 5);
-  header.data_offset = read_byte(session, 7);
-  read_bytes(session, 8, header.load_address);
-  read_bytes(session, 10, header.init_address);
-  read_bytes(session, 12, header.play_address);
-  header.number_of_tunes = read_byte(session, 15);
-  header.default_tune = read_byte(session, default_tune_offset);
-  read_bytes(session, 18, header.speed);
-  read_bytes(session, 22, header.music_title);
-  read_bytes(session, 54, header.music_author);
-  read_bytes(session, 86, header.copyright_comments);
+  for (const FieldLayout& field : header_fields) read_bytes(session, field.offset, header.field(field.field));
   return header;
 }
 
@@ -115,7 +98,7 @@ ReportedTunes ShowHeaderReport(Session& session) {
   const PsidHeader header = read_header(session);
   write_report(session.console, report_lines({session.sid_filename.view(), header, file_size}));
   session.console.text_colour(colour::prompt);
-  return {header.number_of_tunes};
+  return {header.number(Field::number_of_tunes)};
 }
 
 }  // namespace inspector

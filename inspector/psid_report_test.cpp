@@ -81,17 +81,17 @@ TEST_F(HeaderReading, EachFieldIsReadAtItsOffsetWithExactlyItsBytes) {
     return Bytes(file.begin() + static_cast<std::ptrdiff_t>(offset),
                  file.begin() + static_cast<std::ptrdiff_t>(offset + count));
   };
-  EXPECT_EQ(header.header_version, file[5]);
-  EXPECT_EQ(header.data_offset, file[7]);
-  EXPECT_EQ(bytes(header.load_address), at(8, 2));
-  EXPECT_EQ(bytes(header.init_address), at(10, 2));
-  EXPECT_EQ(bytes(header.play_address), at(12, 2));
-  EXPECT_EQ(header.number_of_tunes, file[15]);
-  EXPECT_EQ(header.default_tune, file[17]);
-  EXPECT_EQ(bytes(header.speed), at(18, 4));
-  EXPECT_EQ(bytes(header.music_title), at(22, 30));
-  EXPECT_EQ(bytes(header.music_author), at(54, 30));
-  EXPECT_EQ(bytes(header.copyright_comments), at(86, 32));
+  EXPECT_EQ(header.number(Field::header_version), file[5]);
+  EXPECT_EQ(header.number(Field::data_offset), file[7]);
+  EXPECT_EQ(bytes(header.field(Field::load_address)), at(8, 2));
+  EXPECT_EQ(bytes(header.field(Field::init_address)), at(10, 2));
+  EXPECT_EQ(bytes(header.field(Field::play_address)), at(12, 2));
+  EXPECT_EQ(header.number(Field::number_of_tunes), file[15]);
+  EXPECT_EQ(header.number(Field::default_tune), file[17]);
+  EXPECT_EQ(bytes(header.field(Field::speed)), at(18, 4));
+  EXPECT_EQ(bytes(header.field(Field::music_title)), at(22, 30));
+  EXPECT_EQ(bytes(header.field(Field::music_author)), at(54, 30));
+  EXPECT_EQ(bytes(header.field(Field::copyright_comments)), at(86, 32));
   const std::vector<std::pair<uint32_t, uint16_t>> expected = {
       {5, 1}, {7, 1}, {8, 2}, {10, 2}, {12, 2}, {15, 1}, {17, 1}, {18, 4}, {22, 30}, {54, 30}, {86, 32},
   };
@@ -103,19 +103,16 @@ TEST_F(HeaderReading, EachFieldIsReadAtItsOffsetWithExactlyItsBytes) {
 TEST_F(HeaderReading, BytesBeyondTheEndOfAShortFileAreZero) {
   const Bytes file = distinct_bytes(20);
   const PsidHeader header = read(file);
-  EXPECT_EQ(header.header_version, file[5]);
-  EXPECT_EQ(header.number_of_tunes, file[15]);
-  EXPECT_EQ(header.default_tune, file[17]);
-  EXPECT_EQ(bytes(header.speed), (Bytes{file[18], file[19], 0, 0}));
-  EXPECT_EQ(bytes(header.music_title), Bytes(30, 0));
-  EXPECT_EQ(bytes(header.copyright_comments), Bytes(32, 0));
-  EXPECT_EQ(reads().size(), 11u);
+  EXPECT_EQ(header.number(Field::header_version), file[5]);
+  EXPECT_EQ(header.number(Field::number_of_tunes), file[15]);
+  EXPECT_EQ(header.number(Field::default_tune), file[17]);
+  EXPECT_EQ(bytes(header.field(Field::speed)), (Bytes{file[18], file[19], 0, 0}));
+  EXPECT_EQ(bytes(header.field(Field::music_title)), Bytes(30, 0));
+  EXPECT_EQ(bytes(header.field(Field::copyright_comments)), Bytes(32, 0));
+  EXPECT_EQ(reads().size(), std::size(header_fields));
 
   const PsidHeader identifier_only = read(bytes_of("PSID"));
-  EXPECT_EQ(identifier_only.header_version, 0);
-  EXPECT_EQ(bytes(identifier_only.load_address), Bytes(2, 0));
-  EXPECT_EQ(identifier_only.number_of_tunes, 0);
-  EXPECT_EQ(identifier_only.default_tune, 0);
+  EXPECT_EQ(identifier_only.bytes, PsidHeader{}.bytes);
 }
 
 }  // namespace

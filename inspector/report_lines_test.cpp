@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,35 +15,42 @@
 namespace inspector {
 namespace {
 
-// A text field of N bytes holding the text, then bytes 0.
-template <size_t N>
-std::array<uint8_t, N> text(std::string_view s) {
-  std::array<uint8_t, N> field{};
-  for (size_t i = 0; i < s.size() && i < N; ++i) field[i] = static_cast<uint8_t>(s[i]);
+using Bytes = std::vector<uint8_t>;
+
+// A text field of `size` bytes holding the text, then bytes 0.
+Bytes text(std::string_view s, size_t size) {
+  Bytes field(size, 0);
+  std::copy_n(s.begin(), std::min(s.size(), size), field.begin());
   return field;
+}
+
+// Puts the bytes into the field, which they fill exactly.
+void set(PsidHeader& header, Field field, const Bytes& bytes) {
+  ASSERT_EQ(bytes.size(), header.field(field).size());
+  std::copy(bytes.begin(), bytes.end(), header.field(field).begin());
 }
 
 // The header of a version 2 file of five tunes, as a file of 128 bytes holds it.
 PsidHeader version_2() {
-  return {
-      .header_version = 2,
-      .data_offset = 0x7C,
-      .load_address = {0x00, 0x00},
-      .init_address = {0x10, 0x00},
-      .play_address = {0x10, 0x03},
-      .number_of_tunes = 5,
-      .default_tune = 1,
-      .speed = {0x00, 0x00, 0x00, 0x00},
-      .music_title = text<30>("Test title"),
-      .music_author = text<30>("Test author"),
-      .copyright_comments = text<32>("2026 Test owner"),
-  };
+  PsidHeader header;
+  set(header, Field::header_version, {2});
+  set(header, Field::data_offset, {0x7C});
+  set(header, Field::load_address, {0x00, 0x00});
+  set(header, Field::init_address, {0x10, 0x00});
+  set(header, Field::play_address, {0x10, 0x03});
+  set(header, Field::number_of_tunes, {5});
+  set(header, Field::default_tune, {1});
+  set(header, Field::speed, {0x00, 0x00, 0x00, 0x00});
+  set(header, Field::music_title, text("Test title", 30));
+  set(header, Field::music_author, text("Test author", 30));
+  set(header, Field::copyright_comments, text("2026 Test owner", 32));
+  return header;
 }
 
 PsidHeader version_1() {
   PsidHeader header = version_2();
-  header.header_version = 1;
-  header.data_offset = 0x76;
+  set(header, Field::header_version, {1});
+  set(header, Field::data_offset, {0x76});
   return header;
 }
 
@@ -110,38 +117,38 @@ TEST(ReportLines, ValuesFollowTheirRules) {
         {" Music data size: ", "4096 bytes"}}},
       {"version 2 of 4222 bytes", {"tune.sid", version_2(), 4222},
        {{" SID file size: ", "4222 bytes"}, {" Music data size: ", "4096 bytes"}}},
-      {"version 0", {"tune.sid", changed(version_2(), [](PsidHeader& h) { h.header_version = 0; }), 128},
+      {"version 0", {"tune.sid", changed(version_2(), [](PsidHeader& h) { set(h, Field::header_version, {0}); }), 128},
        {{" SID header version: ", "0 (should be 1 or 2!)"},
         {" Data offset: ", "7C (header version number seems incorrect)"},
         {" Music data size: ", "2 bytes"}}},
-      {"version 3", {"tune.sid", changed(version_2(), [](PsidHeader& h) { h.header_version = 3; }), 128},
+      {"version 3", {"tune.sid", changed(version_2(), [](PsidHeader& h) { set(h, Field::header_version, {3}); }), 128},
        {{" SID header version: ", "3 (should be 1 or 2!)"},
         {" Data offset: ", "7C (header version number seems incorrect)"},
         {" Music data size: ", "2 bytes"}}},
-      {"version 255", {"tune.sid", changed(version_1(), [](PsidHeader& h) { h.header_version = 255; }), 128},
+      {"version 255", {"tune.sid", changed(version_1(), [](PsidHeader& h) { set(h, Field::header_version, {255}); }), 128},
        {{" SID header version: ", "255 (should be 1 or 2!)"},
         {" Data offset: ", "76 (header version number seems incorrect)"},
         {" Music data size: ", "2 bytes"}}},
       {"the data offset comment depends on the version alone",
-       {"tune.sid", changed(version_2(), [](PsidHeader& h) { h.data_offset = 0x20; }), 128},
+       {"tune.sid", changed(version_2(), [](PsidHeader& h) { set(h, Field::data_offset, {0x20}); }), 128},
        {{" Data offset: ", "20 (should be 7C for header version 2)"}}},
       {"addresses and speed in the order of their bytes",
        {"tune.sid", changed(version_2(), [](PsidHeader& h) {
-          h.load_address = {0x12, 0x34};
-          h.init_address = {0x56, 0x78};
-          h.play_address = {0x9A, 0xBC};
-          h.speed = {0xFE, 0xDC, 0xBA, 0x98};
+          set(h, Field::load_address, {0x12, 0x34});
+          set(h, Field::init_address, {0x56, 0x78});
+          set(h, Field::play_address, {0x9A, 0xBC});
+          set(h, Field::speed, {0xFE, 0xDC, 0xBA, 0x98});
         }), 128},
        {{" Load address: ", "1234 (or 5678)"},
         {" Init address: ", "5678"},
         {" Play address: ", "9ABC"},
         {" Speed: ", "FEDCBA98h"}}},
-      {"speed", {"tune.sid", changed(version_2(), [](PsidHeader& h) { h.speed = {0x00, 0x00, 0x00, 0x01}; }), 128},
+      {"speed", {"tune.sid", changed(version_2(), [](PsidHeader& h) { set(h, Field::speed, {0x00, 0x00, 0x00, 0x01}); }), 128},
        {{" Speed: ", "00000001h"}}},
       {"no tunes, the last default tune",
        {"tune.sid", changed(version_2(), [](PsidHeader& h) {
-          h.number_of_tunes = 0;
-          h.default_tune = 255;
+          set(h, Field::number_of_tunes, {0});
+          set(h, Field::default_tune, {255});
         }), 128},
        {{" Number of tunes: ", "0"}, {" Current default tune: ", "255"}}},
       {"version 1 without data", {"tune.sid", version_1(), 118},
@@ -152,23 +159,24 @@ TEST(ReportLines, ValuesFollowTheirRules) {
        {{" SID file size: ", "2147483647 bytes"}, {" Music data size: ", "2147483521 bytes"}}},
       {"padding shows as blanks",
        {"tune.sid", changed(version_2(), [](PsidHeader& h) {
-          h.music_title.fill(0xFF);
-          h.music_title[0] = 'A';
-          h.music_title[1] = 0x00;
-          h.music_title[3] = 'B';
+          Bytes title(30, 0xFF);
+          title[0] = 'A';
+          title[1] = 0x00;
+          title[3] = 'B';
+          set(h, Field::music_title, title);
         }), 128},
        {{" Music title: ", padded("A  B", 30)}}},
       // The console acts on bell, backspace, line feed and return; the report passes them on.
       {"every other byte as it is",
        {"tune.sid", changed(version_2(), [](PsidHeader& h) {
-          h.music_author = text<30>("\x07\x08\x0A\x0D\x01\x7F\x80\xFE");
+          set(h, Field::music_author, text("\x07\x08\x0A\x0D\x01\x7F\x80\xFE", 30));
         }), 128},
        {{" Music author(s): ", padded("\x07\x08\x0A\x0D\x01\x7F\x80\xFE", 30)}}},
       {"full text fields",
        {"tune.sid", changed(version_2(), [&letters](PsidHeader& h) {
-          h.music_title = text<30>(letters);
-          h.music_author = text<30>(letters);
-          h.copyright_comments = text<32>(letters);
+          set(h, Field::music_title, text(letters, 30));
+          set(h, Field::music_author, text(letters, 30));
+          set(h, Field::copyright_comments, text(letters, 32));
         }), 128},
        {{" Music title: ", letters.substr(0, 30)},
         {" Music author(s): ", letters.substr(0, 30)},

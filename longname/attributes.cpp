@@ -39,53 +39,37 @@ void Attributes::add_long_versions(runtime::RoutingTable& long_versions) {
 }
 
 void Attributes::GetFileAttr(RecordRef file, uint16_t& attributes) {
-  runtime_.dos_error = 0;
+  redirect_.clear_error<slot::get_file_attr>();
   attributes = 0;
   dos_.registers.set_bl(get_attributes);
-  if (dos_.call_dos_with_record_name(attributes_and_time, file)) {
-    attributes = dos_.registers.cx;
-  } else if (dos_.lfn_unsupported()) {
-    redirect_.fall_back<slot::get_file_attr>()(file, attributes);
-  } else {
-    runtime_.dos_error = dos_.registers.ax;
-  }
+  dos_.call_dos_with_record_name(attributes_and_time, file);
+  if (redirect_.settle<slot::get_file_attr>(file, attributes)) attributes = dos_.registers.cx;
 }
 
 void Attributes::SetFileAttr(RecordRef file, uint16_t attributes) {
-  runtime_.dos_error = 0;
+  redirect_.clear_error<slot::set_file_attr>();
   dos_.registers.set_bl(set_attributes);
   dos_.registers.cx = attributes;
-  if (dos_.call_dos_with_record_name(attributes_and_time, file)) return;
-  if (dos_.lfn_unsupported()) {
-    redirect_.fall_back<slot::set_file_attr>()(file, attributes);
-    return;
-  }
-  runtime_.dos_error = dos_.registers.ax;
+  dos_.call_dos_with_record_name(attributes_and_time, file);
+  redirect_.settle<slot::set_file_attr>(file, attributes);
 }
 
 void Attributes::SetFileTime(RecordRef file, uint32_t time) {
-  runtime_.dos_error = 0;
+  redirect_.clear_error<slot::set_file_time>();
   dos_.registers.di = static_cast<uint16_t>(time >> 16);
   dos_.registers.cx = static_cast<uint16_t>(time);
   dos_.registers.set_bl(set_write_time);
-  if (dos_.call_dos_with_record_name(attributes_and_time, file)) return;
-  if (dos_.lfn_unsupported()) {
-    redirect_.fall_back<slot::set_file_time>()(file, time);
-    return;
-  }
-  runtime_.dos_error = dos_.registers.ax;
+  dos_.call_dos_with_record_name(attributes_and_time, file);
+  redirect_.settle<slot::set_file_time>(file, time);
 }
 
+// The conversion runs only after the information came; either call's answer settles the slot.
 void Attributes::GetFileTime(RecordRef file, uint32_t& time) {
+  redirect_.clear_error<slot::get_file_time>();
   time = 0;
   FileInformation info{};
-  runtime_.dos_error = GetFileInfo(file.handle, info);
-  if (runtime_.dos_error == 0) runtime_.dos_error = FileTimeToDosTime(write_time_of(info), time);
-  if (runtime_.dos_error != 0 && dos_.lfn_unsupported()) {
-    // The short-name version reports for itself; no 7100h is left behind.
-    runtime_.dos_error = 0;
-    redirect_.fall_back<slot::get_file_time>()(file, time);
-  }
+  if (GetFileInfo(file.handle, info) == 0) FileTimeToDosTime(write_time_of(info), time);
+  redirect_.settle<slot::get_file_time>(file, time);
 }
 
 uint16_t Attributes::GetFileInfo(uint16_t handle, FileInformation& info) {

@@ -39,13 +39,9 @@ void Directories::add_long_versions(runtime::RoutingTable& long_versions) {
 
 template <uint8_t Slot>
 void Directories::make_or_remove(uint16_t function, const LString& name) {
-  runtime_.set_io_result(0);
-  if (dos_.call_dos_with_name(function, name.view())) return;
-  if (dos_.lfn_unsupported()) {
-    redirect_.fall_back<Slot>()(name);
-    return;
-  }
-  runtime_.set_io_result(dos_.registers.ax);
+  redirect_.clear_error<Slot>();
+  dos_.call_dos_with_name(function, name.view());
+  redirect_.settle<Slot>(name);
 }
 
 void Directories::MakeDir(const LString& name) {
@@ -57,7 +53,7 @@ void Directories::RemoveDir(const LString& name) {
 }
 
 void Directories::ChangeDir(const LString& name) {
-  runtime_.set_io_result(0);
+  redirect_.clear_error<slot::change_dir>();
   if (name.size() >= 2 && name[2] == ':') {
     if (!SelectDrive(name[1])) runtime_.set_io_result(platform::dos_error::invalid_drive);
     // A drive alone changes only the current drive; its current directory stays.
@@ -65,31 +61,19 @@ void Directories::ChangeDir(const LString& name) {
   }
   // The service runs even after a failed selection, so that its own code, when it fails
   // too, is the one the caller sees.
-  if (dos_.call_dos_with_name(change_directory, name.view())) return;
-  if (dos_.lfn_unsupported()) {
-    redirect_.fall_back<slot::change_dir>()(name);
-    return;
-  }
-  runtime_.set_io_result(dos_.registers.ax);
+  dos_.call_dos_with_name(change_directory, name.view());
+  redirect_.settle<slot::change_dir>(name);
 }
 
 void Directories::GetDir(uint8_t drive, LString& result, uint16_t capacity) {
-  runtime_.set_io_result(0);
+  redirect_.clear_error<slot::get_dir>();
   // The service writes the path behind a prefix of drive letter, colon and backslash, so
   // the answer is then the whole text.
   const char letter = drive == 0 ? CurrentDriveLetter() : static_cast<char>('@' + drive);
-  auto& regs = dos_.registers;
-  regs.set_dl(drive);
+  dos_.registers.set_dl(drive);
   dos_.call_dos_for_answer(current_directory, std::string{letter, ':', '\\'});
-  if (dos_.lfn_unsupported()) {
-    redirect_.fall_back<slot::get_dir>()(drive, result, capacity);
-    return;
-  }
   // On failure the caller's text stays exactly as it was.
-  if (regs.carry()) {
-    runtime_.set_io_result(regs.ax);
-    return;
-  }
+  if (!redirect_.settle<slot::get_dir>(drive, result, capacity)) return;
   LString text(dos_.route().answer());
   text.truncate(capacity);
   result = text;

@@ -62,7 +62,7 @@ void Files::add_long_versions(runtime::RoutingTable& long_versions) {
 }
 
 bool Files::LongOpen(OpenFields record, uint16_t size_word, uint16_t action, bool is_text) {
-  runtime_.set_io_result(0);
+  redirect_.set_error(open_in_io_result, 0);
   const uint8_t saved_mode = runtime_.file_mode;
   if (!is_text) runtime_.file_mode = sharing_for_access(saved_mode);
 
@@ -73,20 +73,18 @@ bool Files::LongOpen(OpenFields record, uint16_t size_word, uint16_t action, boo
   regs.dx = action;
   regs.di = alias_hint;
   const LString name(runtime::record_name(record.name));
-  const bool opened = dos_.call_dos_with_path(extended_open, name);
+  dos_.call_dos_with_path(extended_open, name);
 
-  const bool taken = !dos_.lfn_unsupported();
-  if (opened) {
+  const ServiceAnswer answer = redirect_.answer_by(open_in_io_result);
+  if (answer == ServiceAnswer::done) {
     record.handle = regs.ax;
     record.mode = is_text ? static_cast<uint16_t>(runtime::mode_input + (runtime_.file_mode & 3))
                           : runtime::mode_inout;
     record.size_word = size_word;
-  } else if (taken) {
-    runtime_.set_io_result(regs.ax == platform::dos_error::file_exists ? platform::dos_error::access_denied : regs.ax);
   }
   alias_hint = 0;
   if (!is_text) runtime_.file_mode = saved_mode;
-  return taken;
+  return answer != ServiceAnswer::unsupported;
 }
 
 bool Files::ready_to_open(FileRecord& file) {
@@ -130,28 +128,18 @@ Files::EraseOutcome Files::erase_before_rewrite(runtime::RecordRef file) {
 }
 
 void Files::EraseFile(runtime::RecordRef file) {
-  runtime_.set_io_result(0);
+  redirect_.clear_error<slot::erase_file>();
   dos_.registers.si = 0;  // no wildcards, attributes not looked at
-  if (dos_.call_dos_with_record_name(delete_file, file)) return;
-  if (dos_.lfn_unsupported()) {
-    redirect_.fall_back<slot::erase_file>()(file);
-    return;
-  }
-  runtime_.set_io_result(dos_.registers.ax);
+  dos_.call_dos_with_record_name(delete_file, file);
+  redirect_.settle<slot::erase_file>(file);
 }
 
 void Files::RenameFile(FileRecord& file, const LString& new_name) {
-  runtime_.set_io_result(0);
-  if (dos_.call_dos_with_names(rename_file, runtime::record_name(file.name), new_name.view())) {
-    // Our choice: the record follows its file to the new name, as after the short-name rename.
-    runtime::follow_rename(file, new_name.view());
-    return;
-  }
-  if (dos_.lfn_unsupported()) {
-    redirect_.fall_back<slot::rename_file>()(file, new_name);
-    return;
-  }
-  runtime_.set_io_result(dos_.registers.ax);
+  redirect_.clear_error<slot::rename_file>();
+  dos_.call_dos_with_names(rename_file, runtime::record_name(file.name), new_name.view());
+  if (!redirect_.settle<slot::rename_file>(file, new_name)) return;
+  // Our choice: the record follows its file to the new name, as after the short-name rename.
+  runtime::follow_rename(file, new_name.view());
 }
 
 void Files::CloseFile(FileRecord& file) {

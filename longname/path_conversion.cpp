@@ -75,20 +75,21 @@ void ShortAliasPattern(LString& text) {
 PathConversion::PathConversion(runtime::Runtime& runtime, DosServices& dos, Redirect& redirect)
     : runtime_(runtime), dos_(dos), redirect_(redirect) {}
 
+// Not a slot: on 7100h the conversion stops asking the service and computes the short form.
 LString PathConversion::LongPathName(const LString& path) {
-  runtime_.dos_error = 0;
+  redirect_.set_error(in_dos_error, 0);
   if ((redirect_.lfn_conversions & try_long_path_service) == 0) return ShortPathName(path);
-  auto& regs = dos_.registers;
-  regs.cx = long_form;
-  if (dos_.call_dos_with_path_for_answer(long_path_name, path)) {
-    runtime_.dos_error = 0;
-    return LString(dos_.route().answer());
+  dos_.registers.cx = long_form;
+  dos_.call_dos_with_path_for_answer(long_path_name, path);
+  switch (redirect_.answer_by(in_dos_error)) {
+    case ServiceAnswer::done:
+      return LString(dos_.route().answer());
+    case ServiceAnswer::unsupported:
+      redirect_.lfn_conversions &= ~try_long_path_service;
+      return ShortPathName(path);
+    case ServiceAnswer::failed:
+      break;
   }
-  if (dos_.lfn_unsupported()) {
-    redirect_.lfn_conversions &= ~try_long_path_service;
-    return ShortPathName(path);
-  }
-  runtime_.dos_error = regs.ax;
   return path;
 }
 

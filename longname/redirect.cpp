@@ -1,6 +1,7 @@
 #include "longname/redirect.h"
 
 #include "longname/dos_services.h"
+#include "platform/host/dos_errors.h"
 #include "runtime/runtime.h"
 
 namespace longname {
@@ -45,6 +46,20 @@ void Redirect::restore_slot(uint8_t slot_number) {
   if (slot_number >= runtime::slot::count) return;
   runtime_.routes().copy_slot_from(saved_entry_, slot_number);
   runs_long_[slot_number] = false;
+}
+
+ServiceAnswer Redirect::answer_by(const ErrorRule& rule) {
+  const platform::Registers& regs = dos_.registers;
+  if (!regs.carry()) return ServiceAnswer::done;
+  if (dos_.lfn_unsupported()) return ServiceAnswer::unsupported;
+  const bool denied = rule.exists_as_denied && regs.ax == platform::dos_error::file_exists;
+  set_error(rule, denied ? platform::dos_error::access_denied : regs.ax);
+  return ServiceAnswer::failed;
+}
+
+void Redirect::set_error(const ErrorRule& rule, uint16_t code) {
+  if (rule.variable == ErrorVariable::io_result) runtime_.set_io_result(code);
+  if (rule.variable == ErrorVariable::dos_error) runtime_.dos_error = code;
 }
 
 }  // namespace longname

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "longname/slot_rules.h"
 #include "platform/machine/memory.h"
 #include "runtime/routing_table.h"
 
@@ -17,6 +18,10 @@ class Runtime;
 namespace longname {
 
 class DosServices;
+
+// How the last call through the layer's shared record ended, as the operation that made it
+// goes on.
+enum class ServiceAnswer : uint8_t { done, unsupported, failed };
 
 class Redirect {
  public:
@@ -43,6 +48,27 @@ class Redirect {
   bool runs_long_version(uint8_t slot_number) const {
     return slot_number < runtime::slot::count && runs_long_[slot_number];
   }
+
+  // The end of a slot's long-name version, by the slot's rule: true when its service call,
+  // the last one through the shared record, succeeded; on 7100h the slot goes back for good
+  // and its short-name version takes the same arguments; any other code goes to the slot's
+  // error variable.
+  template <uint8_t Slot, typename... Args>
+  bool settle(Args&... args) {
+    static_assert(slot_rules[Slot].fall_back == FallBack::short_version);
+    const ServiceAnswer answer = answer_by(slot_rules[Slot].error);
+    if (answer == ServiceAnswer::unsupported) fall_back<Slot>()(args...);
+    return answer == ServiceAnswer::done;
+  }
+  // Every long-name version starts with its error variable at 0.
+  template <uint8_t Slot>
+  void clear_error() {
+    set_error(slot_rules[Slot].error, 0);
+  }
+  // How the last call through the shared record ended; a code other than 7100h is left in
+  // the rule's error variable.
+  ServiceAnswer answer_by(const ErrorRule& rule);
+  void set_error(const ErrorRule& rule, uint16_t code);
 
   // Which path conversions still try the long-filename service (bits 6 and 7 are used).
   uint16_t lfn_conversions = 0;

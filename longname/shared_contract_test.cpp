@@ -436,6 +436,32 @@ TEST_P(SharedContract, TextFileWriteReadAppendAndReadAgain) {
             "first line\r\nsecond " + std::string(150, 's') + "\r\nappended\r\n");
 }
 
+// A buffer of the caller's that holds more than one DOS call can move goes out in pieces;
+// an empty one calls nothing, since a write of no bytes would cut the file short.
+TEST_P(SharedContract, ATextBufferGoesOutInPiecesAndAnEmptyOneCallsNothing) {
+  const char* name = GetParam().text_name;
+  const std::string text(65000, 'x');
+  std::vector<uint8_t> buffer(text.size());
+  TextRecord file;
+  t.runtime.AssignTextFile(file, name);
+  file.buffer_ptr = buffer.data();
+  file.buffer_size = static_cast<uint16_t>(buffer.size());
+  t.runtime.RewriteText(file);
+  t.take_calls();
+  t.runtime.WriteText(file, text);
+  t.runtime.FlushText(file);
+  t.runtime.CloseText(file);
+  EXPECT_EQ(t.runtime.io_result(), 0);
+  std::vector<uint16_t> counts;
+  for (const platform::InterruptRecord& call : t.take_calls()) {
+    if (call.before.ah() == 0x40) counts.push_back(call.before.cx);
+  }
+  EXPECT_EQ(counts, (std::vector<uint16_t>{0xFC00, 65000 - 0xFC00}));
+  const std::string written = t.test.read_file(name);
+  EXPECT_EQ(written.size(), text.size());
+  EXPECT_TRUE(written == text);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVersions, SharedContract, ::testing::Values(short_names, long_names),
                          [](const ::testing::TestParamInfo<Version>& info) {
                            return std::string(info.param.name);

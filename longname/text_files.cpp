@@ -11,6 +11,7 @@
 #include "runtime/dos_route.h"
 #include "runtime/name_binding.h"
 #include "runtime/runtime.h"
+#include "runtime/text_driver.h"
 
 namespace longname {
 
@@ -134,32 +135,20 @@ uint16_t TextFiles::TextRead(runtime::TextRecord& file) {
 }
 
 uint16_t TextFiles::TextWrite(runtime::TextRecord& file) {
-  const uint16_t count = file.buffer_pos;
-  const BufferWrite written = write_buffer(file);
-  if (written.code != 0) return written.code;
-  return written.count < count ? runtime::error_short_write : 0;
+  return runtime::write_text_buffer(file, piece_write(), runtime::ShortCount::is_an_error);
 }
 
-// A device takes what it takes: a short count is no error.
-uint16_t TextFiles::TextDeviceWrite(runtime::TextRecord& file) { return write_buffer(file).code; }
+uint16_t TextFiles::TextDeviceWrite(runtime::TextRecord& file) {
+  return runtime::write_text_buffer(file, piece_write(), runtime::ShortCount::is_none);
+}
 
-// Empties the buffer to the file, in as many calls as it needs; it stops at the first error
-// or short count.
-TextFiles::BufferWrite TextFiles::write_buffer(runtime::TextRecord& file) {
-  const uint16_t count = file.buffer_pos;
-  file.buffer_pos = 0;
-  const auto& regs = dos_.registers;
-  BufferWrite written;
-  do {
-    const uint16_t part =
-        std::min<uint16_t>(count - written.count, runtime::DosRoute::largest_piece);
-    dos_.registers.bx = file.handle;
-    const std::span<const uint8_t> bytes(file.buffer_ptr + written.count, part);
-    if (!dos_.call_dos_writing(0x4000, bytes)) return {regs.ax, written.count};
-    written.count = static_cast<uint16_t>(written.count + std::min(regs.ax, part));
-    if (regs.ax < part) break;
-  } while (written.count < count);
-  return written;
+// One piece through the shared record, which keeps what the call left.
+runtime::PieceWrite TextFiles::piece_write() {
+  return [this](uint16_t handle, std::span<const uint8_t> piece) {
+    dos_.registers.bx = handle;
+    dos_.call_dos_writing(0x4000, piece);
+    return dos_.registers;
+  };
 }
 
 uint16_t TextFiles::TextClose(runtime::TextRecord& file) { return files_.close_handle(file.handle); }

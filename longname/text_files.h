@@ -6,6 +6,7 @@
 #include "longname/layer_parts.h"
 #include "runtime/records.h"
 #include "runtime/routing_table.h"
+#include "runtime/text_driver.h"
 
 namespace longname {
 
@@ -29,17 +30,12 @@ class TextFiles {
   uint16_t OpenStandardOutput(runtime::TextRecord& file);
 
  private:
-  struct BufferWrite {
-    uint16_t code = 0;   // DOS error code, 0 when every call succeeded
-    uint16_t count = 0;  // bytes the file took
-  };
-
   // A driver slot's entry that runs one of the functions above on the record.
   runtime::TextDriver driver(uint16_t (TextFiles::*function)(runtime::TextRecord&));
   uint16_t open_standard(runtime::TextRecord& file);
   uint16_t open_named(runtime::TextRecord& file);
   void seek_to_end(runtime::TextRecord& file);
-  BufferWrite write_buffer(runtime::TextRecord& file);
+  runtime::PieceWrite piece_write();
 
   runtime::Runtime& runtime_;
   DosServices& dos_;

@@ -23,29 +23,21 @@ uint16_t TextRead(Runtime& runtime, TextRecord& file) {
   return regs.carry() ? regs.ax : 0;
 }
 
-// Writes out what the buffer holds; an empty buffer calls nothing, as a write of no bytes
-// would cut the file short at its position.
-platform::Registers write_buffer(Runtime& runtime, TextRecord& file) {
-  const uint16_t count = std::min(file.buffer_pos, DosRoute::largest_piece);
-  file.buffer_pos = 0;
-  platform::Registers regs = DosRoute::registers(0x4000);
-  regs.cx = count;
-  if (count == 0) return regs;
-  regs.bx = file.handle;
-  return runtime.dos().call_writing(regs, std::span<const uint8_t>(file.buffer_ptr, count));
+// One piece on registers of the runtime's own.
+PieceWrite piece_write(Runtime& runtime) {
+  return [&runtime](uint16_t handle, std::span<const uint8_t> piece) {
+    platform::Registers regs = DosRoute::registers(0x4000);
+    regs.bx = handle;
+    return runtime.dos().call_writing(regs, piece);
+  };
 }
 
 uint16_t TextWrite(Runtime& runtime, TextRecord& file) {
-  const uint16_t asked = file.buffer_pos;
-  const platform::Registers regs = write_buffer(runtime, file);
-  if (regs.carry()) return regs.ax;
-  return regs.ax < asked ? error_short_write : 0;
+  return write_text_buffer(file, piece_write(runtime), ShortCount::is_an_error);
 }
 
-// A device takes what it takes: a short count is no error.
 uint16_t TextDeviceWrite(Runtime& runtime, TextRecord& file) {
-  const platform::Registers regs = write_buffer(runtime, file);
-  return regs.carry() ? regs.ax : 0;
+  return write_text_buffer(file, piece_write(runtime), ShortCount::is_none);
 }
 
 uint16_t TextClose(Runtime& runtime, TextRecord& file) {
@@ -105,6 +97,19 @@ uint16_t TextOpen(Runtime& runtime, TextRecord& file) {
 }
 
 }  // namespace
+
+uint16_t write_text_buffer(TextRecord& file, const PieceWrite& write, ShortCount short_count) {
+  const uint16_t count = file.buffer_pos;
+  file.buffer_pos = 0;
+  for (uint16_t written = 0; written < count;) {
+    const uint16_t size = std::min<uint16_t>(static_cast<uint16_t>(count - written), DosRoute::largest_piece);
+    const platform::Registers regs = write(file.handle, std::span<const uint8_t>(file.buffer_ptr + written, size));
+    if (regs.carry()) return regs.ax;
+    if (regs.ax < size) return short_count == ShortCount::is_an_error ? error_short_write : 0;
+    written = static_cast<uint16_t>(written + size);
+  }
+  return 0;
+}
 
 void use_runtime_text_driver(Runtime& runtime, TextRecord& file) {
   file.open_func = [&runtime](TextRecord& r) { return TextOpen(runtime, r); };

@@ -1,0 +1,39 @@
+#include "app/host_conventions.h"
+
+#include "app/host_options.h"
+
+namespace app {
+namespace {
+
+bool set_and_not_empty(const char* value) { return value != nullptr && *value != '\0'; }
+
+std::string version_text() { return "velko " VELKO_VERSION "\n"; }
+
+// A terminal named dumb, or none named, takes no escape sequence.
+bool names_a_capable_terminal(const char* term) {
+  return set_and_not_empty(term) && std::string_view(term) != "dumb";
+}
+
+// NO_COLOR of any value but the empty one asks for no colour (no-color.org).
+bool allows_colour(const char* no_color) { return !set_and_not_empty(no_color); }
+
+constexpr HostConvention conventions[] = {
+    {.name = "--help", .place = Place::only_argument, .help = "show this text", .text = help_text},
+    {.name = "--version", .place = Place::only_argument, .help = "show the version", .text = version_text},
+    {.name = "TERM",
+     .place = Place::environment,
+     .wish = &platform::TerminalWishes::escape_sequences,
+     .grants = names_a_capable_terminal,
+     .colour_terminal = "xterm-256color"},
+    {.name = "NO_COLOR",
+     .place = Place::environment,
+     .wish = &platform::TerminalWishes::colours,
+     .grants = allows_colour,
+     .colour_terminal = nullptr},
+};
+
+}  // namespace
+
+std::span<const HostConvention> host_conventions() { return conventions; }
+
+}  // namespace app
