@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "app/program.h"
-#include "inspector/psid_image.h"
 #include "inspector/report_lines.h"
 #include "platform/host/faulty_calls.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace app {
 namespace {

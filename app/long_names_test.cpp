@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/child_process.h"
 #include "app/program.h"
-#include "inspector/psid_image.h"
-#include "platform/pc/test_machine.h"
+#include "testing/child_process.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace app {
 namespace {

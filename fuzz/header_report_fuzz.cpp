@@ -16,10 +16,10 @@
 #include "fuzz/finding.h"
 #include "fuzz/terminal_stream.h"
 #include "platform/console/screen_console.h"
-#include "platform/pc/machine.h"
-#include "platform/keys/scripted_keys.h"
 #include "platform/console/terminal_device.h"
-#include "platform/pc/test_machine.h"
+#include "platform/keys/scripted_keys.h"
+#include "platform/pc/machine.h"
+#include "testing/test_machine.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "inspector/psid_image.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/console_access.h"
 #include "runtime/runtime.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace inspector {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "longname/layer_fixture.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
+#include "testing/layer_fixture.h"
+#include "testing/test_machine.h"
 
 namespace longname {
 namespace {

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/machine/transfer_area.h"
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {

@@ -4,7 +4,7 @@
 // tests, run against both.
 #include <string>
 
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {

@@ -23,14 +23,15 @@ declare -A may_include=(
   [inspector]="inspector runtime platform"
   [app]="app inspector longname runtime platform"
 )
-# The folders around the program may include all of it; the test helpers of tools/ serve
-# the manual page's and the package's tests too.
+# Test support, for the tests of every folder and for the fuzz targets.
+may_include+=([testing]="testing ${may_include[app]}")
+# The folders around the program may include all of it.
 program=${may_include[app]}
 may_include+=(
   [tools]="tools $program"
   [doc]="doc tools $program"
   [packaging]="packaging tools $program"
-  [fuzz]="fuzz $program"
+  [fuzz]="fuzz testing $program"
   [bench]="bench $program"
   [samples]="samples $program"
 )
@@ -58,9 +59,11 @@ while IFS= read -r file; do
     status=1
     continue
   fi
-  # A room's tests may run what they test on the assembled PC, so they see the whole platform.
+  # Every test may use the test support, and a room's tests may run what they test on the
+  # assembled PC, so they see the whole platform.
   folders=${may_include[$row]}
   [[ $row == platform/* && $file == *_test.cpp ]] && folders="platform"
+  [[ $file == *_test.cpp ]] && folders+=" testing"
   while IFS= read -r included; do
     if ! allowed "$included" "$folders"; then
       echo "$file: #include \"$included\": $row/ may include only from $folders"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/run_command.h"
+#include "testing/run_command.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(CheckIncludes, AllowsOnlyTheOwnFolderAndTheLayersBelow) {
       {"platform/dos/kernel.cpp", "platform/names/cp437.h", true},
       {"app/program.cpp", "longname/long_name_layer.h", true},
       {"fuzz/header_report_fuzz.cpp", "app/program.h", true},
-      {"doc/manual_page_test.cpp", "app/run_command.h", true},
+      {"doc/manual_page_test.cpp", "testing/run_command.h", true},
       {"tools/picture_run.cpp", "fuzz/finding.h", false},
       {"runtime/runtime.cpp", "records.h", false},       // names no folder
       {"scratch/notes.cpp", "platform/pc/machine.h", false},  // a folder the table lacks

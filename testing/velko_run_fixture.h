@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/program.h"
-#include "inspector/psid_image.h"
 #include "inspector/report_lines.h"
 #include "platform/console/console.h"
-#include "platform/pc/machine.h"
 #include "platform/console/screen.h"
-#include "platform/pc/test_machine.h"
 #include "platform/machine/transfer_area.h"
+#include "platform/pc/machine.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace app {
 

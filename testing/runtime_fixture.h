@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
+#include "testing/test_machine.h"
 
 namespace runtime {
 

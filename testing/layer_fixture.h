@@ -12,9 +12,9 @@
 
 #include "longname/long_name_layer.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/records.h"
 #include "runtime/runtime.h"
+#include "testing/test_machine.h"
 
 namespace longname {
 
