@@ -39,7 +39,7 @@ struct SearchTree : LayerOnMachine {
     test.write_file(deep_dir + "/abcdefghijk", "");
     std::ofstream(test.drive_root('D') / "d file.txt");
     EXPECT_FALSE(test.call(0x3B00, "WORK").carry());
-    test.machine().clear_recorded();
+    test.recorder().clear();
   }
   static TestMachineOptions with_drive_d() {
     TestMachineOptions options;
