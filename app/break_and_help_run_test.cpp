@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/velko_run_fixture.h"
 #include "platform/console/console.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
+#include "testing/velko_run_fixture.h"
 
 namespace app {
 namespace {

@@ -19,11 +19,11 @@
 
 #include "app/program.h"
 #include "inspector/psid_header.h"
-#include "inspector/psid_image.h"
 #include "inspector/report_lines.h"
 #include "platform/host/faulty_calls.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace app {
 namespace {
@@ -106,17 +106,17 @@ Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional
   platform::TestMachine test(options);
   test.write_file(host_name, original_file());
   const std::string host_path = test.host(host_name).native();
-  if (fault) test.machine().inject(*fault);
+  if (fault) test.faults().arm(*fault);
   if (host_fault) {
     platform::host::Fault on_file = *host_fault;
     on_file.path = host_path;
     host_calls.inject(on_file);
   }
-  test.machine().start_recording();
+  test.recorder().start();
   Outcome outcome;
   outcome.exit_code = run_velko(test.machine());
   outcome.final_colour = test.console().screen().text_colour();
-  for (const InterruptRecord& call : test.machine().recorded()) {
+  for (const InterruptRecord& call : test.recorder().records()) {
     if (call.interrupt == 0x21) outcome.dos_calls.push_back(call);
   }
   outcome.host_fault_missed = host_calls.armed() > 0;

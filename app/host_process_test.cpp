@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/child_process.h"
+#include "testing/child_process.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "app/child_process.h"
-#include "app/velko_on_terminal.h"
-#include "inspector/psid_image.h"
+#include "testing/child_process.h"
+#include "testing/psid_image.h"
+#include "testing/velko_on_terminal.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/child_process.h"
 #include "app/program.h"
-#include "inspector/psid_image.h"
-#include "platform/pc/test_machine.h"
+#include "testing/child_process.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace app {
 namespace {
@@ -37,7 +37,7 @@ struct LongNameRun {
   }
   // Runs Velko to its end on the machine with the recorder on.
   void run() {
-    test.machine().start_recording();
+    test.recorder().start();
     EXPECT_EQ(run_velko(test.machine()), 0);
   }
   bool screen_shows(const std::string& text) {
@@ -53,7 +53,7 @@ struct LongNameRun {
   }
   std::vector<platform::InterruptRecord> dos_calls() {
     std::vector<platform::InterruptRecord> calls;
-    for (const auto& r : test.machine().recorded()) {
+    for (const auto& r : test.recorder().records()) {
       if (r.interrupt == 0x21) calls.push_back(r);
     }
     return calls;
@@ -107,7 +107,7 @@ TEST(LongNames, WithoutTheExtendedOpenTheFirstOpenFallsBackToTheShortOne) {
   unsupported.ax_mask = 0xFFFF;
   unsupported.kind = platform::FaultKind::unsupported;
   unsupported.times = 0;
-  velko.test.machine().inject(unsupported);
+  velko.test.faults().arm(unsupported);
   velko.run();
   EXPECT_EQ(velko.default_tune(), 3);
   std::vector<uint16_t> opens;

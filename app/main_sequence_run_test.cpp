@@ -2,7 +2,7 @@
 // prompt, where the file name comes from, and the farewell of an empty answer.
 #include <gtest/gtest.h>
 
-#include "app/velko_run_fixture.h"
+#include "testing/velko_run_fixture.h"
 
 namespace app {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/child_process.h"
-#include "inspector/psid_image.h"
+#include "testing/child_process.h"
+#include "testing/psid_image.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/velko_run_fixture.h"
+#include "testing/velko_run_fixture.h"
 
 namespace app {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/program.h"
-#include "inspector/psid_image.h"
 #include "platform/console/screen.h"
-#include "platform/pc/test_machine.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace app {
 namespace {

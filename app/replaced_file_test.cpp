@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/running_velko.h"
-#include "inspector/psid_image.h"
+#include "testing/psid_image.h"
+#include "testing/running_velko.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/child_process.h"
-#include "app/velko_on_terminal.h"
-#include "inspector/psid_image.h"
+#include "testing/child_process.h"
+#include "testing/psid_image.h"
+#include "testing/velko_on_terminal.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "app/child_process.h"
-#include "app/velko_on_terminal.h"
-#include "inspector/psid_image.h"
 #include "platform/console/terminal_session.h"
+#include "testing/child_process.h"
+#include "testing/psid_image.h"
+#include "testing/velko_on_terminal.h"
 
 namespace {
 

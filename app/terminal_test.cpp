@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/run_command.h"
-#include "inspector/psid_image.h"
 #include "inspector/report_lines.h"
+#include "testing/psid_image.h"
+#include "testing/run_command.h"
 
 namespace {
 

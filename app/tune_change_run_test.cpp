@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/velko_run_fixture.h"
+#include "testing/velko_run_fixture.h"
 
 namespace app {
 namespace {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/child_process.h"
-#include "app/running_velko.h"
-#include "inspector/psid_image.h"
+#include "testing/child_process.h"
+#include "testing/psid_image.h"
+#include "testing/running_velko.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_command.h"
+#include "testing/run_command.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "longname/long_name_layer.h"
 #include "platform/console/console.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
+#include "testing/test_machine.h"
 
 namespace {
 

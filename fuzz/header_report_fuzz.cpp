@@ -17,10 +17,10 @@
 #include "fuzz/terminal_stream.h"
 #include "inspector/psid_header.h"
 #include "platform/console/screen_console.h"
-#include "platform/pc/machine.h"
-#include "platform/keys/scripted_keys.h"
 #include "platform/console/terminal_device.h"
-#include "platform/pc/test_machine.h"
+#include "platform/keys/scripted_keys.h"
+#include "platform/pc/machine.h"
+#include "testing/test_machine.h"
 
 namespace {
 

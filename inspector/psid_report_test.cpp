@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "inspector/psid_image.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/console_access.h"
 #include "runtime/runtime.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace inspector {
 namespace {
@@ -32,8 +32,8 @@ class HeaderReading : public ::testing::Test {
     bool read_to_the_end = false;
     const int code = pc.machine().run([&] {
       OpenPsidFile(session);
-      pc.machine().clear_recorded();
-      pc.machine().start_recording();
+      pc.recorder().clear();
+      pc.recorder().start();
       header = read_header(session);
       read_to_the_end = true;
     });
@@ -45,7 +45,7 @@ class HeaderReading : public ::testing::Test {
   // The offset of each seek and the count of the read that follows it, in order.
   std::vector<std::pair<uint32_t, uint16_t>> reads() {
     std::vector<platform::Registers> calls;
-    for (const platform::InterruptRecord& call : pc.machine().recorded()) {
+    for (const platform::InterruptRecord& call : pc.recorder().records()) {
       if (call.interrupt == 0x21) calls.push_back(call.before);
     }
     EXPECT_EQ(calls.size() % 2, 0u);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "longname/layer_fixture.h"
 #include "platform/machine/program_segment.h"
+#include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {

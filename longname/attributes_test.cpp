@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "longname/layer_fixture.h"
-#include "longname/stamp_fixture.h"
+#include "testing/layer_fixture.h"
+#include "testing/stamp_fixture.h"
 
 namespace longname {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace longname {
 namespace {
 
 
 struct DosServicesTest : ::testing::Test {
-  DosServicesTest() { test.machine().start_recording(); }
+  DosServicesTest() { test.recorder().start(); }
   const platform::InterruptRecord& only_call() {
-    const auto& calls = test.machine().recorded();
+    const auto& calls = test.recorder().records();
     EXPECT_EQ(calls.size(), 1u);
     return calls.back();
   }
@@ -71,7 +71,7 @@ TEST_F(DosServicesTest, PathGoesAtDsSiWhole) {
   EXPECT_GE(dos.registers.ax, 5);  // the first file handle
 
   // A path of the longest length arrives whole.
-  test.machine().clear_recorded();
+  test.recorder().clear();
   const std::string longest = "C:\\" + std::string(252, 'd');
   EXPECT_FALSE(dos.call_dos_with_path(0x716C, runtime::LString(longest)));
   EXPECT_EQ(only_call().ds_si, longest);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "longname/layer_fixture.h"
+#include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {

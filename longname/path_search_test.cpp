@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "longname/layer_fixture.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
+#include "testing/layer_fixture.h"
+#include "testing/test_machine.h"
 
 namespace longname {
 namespace {
@@ -39,7 +39,7 @@ struct SearchTree : LayerOnMachine {
     test.write_file(deep_dir + "/abcdefghijk", "");
     std::ofstream(test.drive_root('D') / "d file.txt");
     EXPECT_FALSE(test.call(0x3B00, "WORK").carry());
-    test.machine().clear_recorded();
+    test.recorder().clear();
   }
   static TestMachineOptions with_drive_d() {
     TestMachineOptions options;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "longname/layer_fixture.h"
+#include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {

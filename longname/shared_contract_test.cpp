@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "longname/layer_fixture.h"
-#include "longname/stamp_fixture.h"
 #include "runtime/runtime.h"
+#include "testing/layer_fixture.h"
+#include "testing/stamp_fixture.h"
 
 namespace longname {
 namespace {

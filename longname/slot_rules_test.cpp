@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "longname/layer_fixture.h"
+#include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "longname/layer_fixture.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
+#include "testing/layer_fixture.h"
+#include "testing/test_machine.h"
 
 namespace longname {
 namespace {
@@ -29,7 +29,7 @@ struct Program : LayerOnMachine {
   // The INT 21h calls recorded so far whose AX, under the mask, is the function.
   std::vector<InterruptRecord> calls(uint16_t function, uint16_t mask = 0xFFFF) {
     std::vector<InterruptRecord> found;
-    for (const InterruptRecord& r : test.machine().recorded()) {
+    for (const InterruptRecord& r : test.recorder().records()) {
       if (r.interrupt == 0x21 && (r.before.ax & mask) == function) found.push_back(r);
     }
     return found;
@@ -94,7 +94,7 @@ TEST(TextOpen, FailedOpensLeaveTheRecordClosedAndCreateNothing) {
   for (const Case& c : cases) {
     TextRecord file;
     p.runtime.AssignTextFile(file, c.name);
-    p.test.machine().clear_recorded();
+    p.test.recorder().clear();
     (p.runtime.*c.open)(file);
     EXPECT_EQ(p.runtime.io_result(), c.code) << c.name;
     EXPECT_EQ(file.mode, runtime::mode_closed) << c.name;
@@ -154,7 +154,7 @@ TEST(TextWrite, AShortCountIsAnErrorForAFileOnly) {
     short_write.ax = 0x4000;
     short_write.kind = FaultKind::short_count;
     short_write.count = 10;
-    p.test.machine().inject(short_write);
+    p.test.faults().arm(short_write);
     p.runtime.WriteText(file, std::string(200, 'y'));
     EXPECT_EQ(p.runtime.io_result(), c.code) << c.name;
     p.runtime.CloseText(file);
@@ -294,7 +294,7 @@ TEST(TextOpen, WithoutTheServiceOpensTheShortWayAndLaterRecordsGetTheRuntimesDri
   EXPECT_EQ(p.calls(0x4202).size(), 1u);
   EXPECT_EQ(p.calls(0x3D00).size(), 1u);
 
-  p.test.machine().clear_recorded();
+  p.test.recorder().clear();
   TextRecord second;
   p.runtime.AssignTextFile(second, "OTHER.TXT");
   p.runtime.RewriteText(second);

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/run_command.h"
+#include "testing/run_command.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(BlockIo, ARecordThatIsNotOpenIsRefusedWith103) {
   FileRecord file;
   rt.AssignFile(file, "A.DAT");
   std::array<uint8_t, 4> buffer{};
-  const uint32_t calls = machine.int21_calls();
+  const uint32_t calls = pc.faults().int21_calls();
   rt.Seek(file, 1);
   EXPECT_EQ(rt.io_result(), error_not_open);
   EXPECT_EQ(rt.BlockRead(file, buffer, 1), 0);
@@ -69,7 +69,7 @@ TEST_F(BlockIo, ARecordThatIsNotOpenIsRefusedWith103) {
   EXPECT_EQ(rt.io_result(), error_not_open);
   EXPECT_EQ(rt.FileSize(file), 0);
   EXPECT_EQ(rt.io_result(), error_not_open);
-  EXPECT_EQ(machine.int21_calls(), calls);
+  EXPECT_EQ(pc.faults().int21_calls(), calls);
 }
 
 // A buffer too small for the count moves the whole records it holds, never more.

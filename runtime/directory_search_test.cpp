@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
@@ -24,11 +24,11 @@ TEST_F(DirectorySearch, FindsTheShortNameOfTheFirstMatch) {
 }
 
 TEST_F(DirectorySearch, PassesAtMost79CharactersOfThePattern) {
-  machine.start_recording();
+  pc.recorder().start();
   rt.FindFirstName(LString(std::string(100, '?')));
   ASSERT_EQ(recorded_functions(), (std::vector<uint8_t>{0x1A, 0x4E}));
-  EXPECT_EQ(machine.recorded()[1].ds_dx, std::string(79, '?'));
-  EXPECT_EQ(machine.recorded()[1].before.cx, 0x3F);
+  EXPECT_EQ(pc.recorder().records()[1].ds_dx, std::string(79, '?'));
+  EXPECT_EQ(pc.recorder().records()[1].before.cx, 0x3F);
 }
 
 TEST_F(DirectorySearch, EmptyPathIsTheCurrentDirectoryWithABackslash) {

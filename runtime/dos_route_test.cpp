@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/machine/transfer_area.h"
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
@@ -15,12 +15,12 @@ namespace area = platform::transfer_area;
 
 class DosRouteTest : public RuntimeFixture {
  protected:
-  DosRouteTest() { machine.start_recording(); }
+  DosRouteTest() { pc.recorder().start(); }
   // The one call recorded since the last look.
   platform::InterruptRecord only_call() {
-    EXPECT_EQ(machine.recorded().size(), 1u);
-    const platform::InterruptRecord call = machine.recorded().back();
-    machine.clear_recorded();
+    EXPECT_EQ(pc.recorder().records().size(), 1u);
+    const platform::InterruptRecord call = pc.recorder().records().back();
+    pc.recorder().clear();
     return call;
   }
 
@@ -65,7 +65,7 @@ TEST_F(DosRouteTest, NamesAndPathsGoToTheirPlacesAndTheOtherRegistersStay) {
 TEST_F(DosRouteTest, TheAnswerStandsBehindItsPrefix) {
   std::filesystem::create_directories(host("SUB"));
   rt.ChangeDir("SUB");
-  machine.clear_recorded();
+  pc.recorder().clear();
   const platform::Registers regs = route.call_for_answer(DosRoute::registers(0x4700), "C:\\");
   EXPECT_FALSE(regs.carry());
   EXPECT_EQ((platform::FarPtr{regs.ds, regs.si}), area::answer + 3);
@@ -91,7 +91,7 @@ TEST_F(DosRouteTest, DataGoesOutWholeAndComesBackAsFarAsTheCallReported) {
   regs = DosRoute::registers(0x3F00);
   regs.bx = handle;
   regs = route.call_reading(regs, into);
-  EXPECT_EQ(machine.recorded().back().before.cx, 6);
+  EXPECT_EQ(pc.recorder().records().back().before.cx, 6);
   EXPECT_EQ(regs.ax, 2);
   EXPECT_EQ(std::string(into.begin(), into.end()), "abzzzz");
 }

@@ -1,6 +1,6 @@
 // The routing table: every slot starts with the runtime's own version, a replaced entry is
 // what every caller reaches, and restoring the saved entry brings the old one back.
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {

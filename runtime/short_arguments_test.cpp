@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/machine/program_segment.h"
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {

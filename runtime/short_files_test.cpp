@@ -4,7 +4,7 @@
 // tests, run against both.
 #include <string>
 
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
@@ -22,11 +22,11 @@ TEST_F(ShortFiles, AnEmptyNameStandsForTheStandardHandles) {
   FileRecord input = assigned("");
   FileRecord output = assigned("");
   input.handle = output.handle = 99;
-  const uint32_t calls = machine.int21_calls();
+  const uint32_t calls = pc.faults().int21_calls();
   rt.ResetFile(input, 3);
   rt.RewriteFile(output, 4);
   EXPECT_EQ(rt.io_result(), 0);
-  EXPECT_EQ(machine.int21_calls(), calls);
+  EXPECT_EQ(pc.faults().int21_calls(), calls);
   EXPECT_EQ(input.handle, 0);
   EXPECT_EQ(output.handle, 1);
   EXPECT_EQ(input.mode, mode_inout);
@@ -38,11 +38,11 @@ TEST_F(ShortFiles, ResetHandsTheWholeFileModeToDos) {
   write_file("A.DAT", "abc");
   FileRecord file = assigned("A.DAT");
   rt.file_mode = 0x42;  // read and write, deny none
-  machine.start_recording();
+  pc.recorder().start();
   rt.ResetFile(file, 1);
-  ASSERT_EQ(machine.recorded().size(), 1u);
-  EXPECT_EQ(machine.recorded()[0].before.ax, 0x3D42);
-  EXPECT_EQ(machine.recorded()[0].ds_dx, "A.DAT");
+  ASSERT_EQ(pc.recorder().records().size(), 1u);
+  EXPECT_EQ(pc.recorder().records()[0].before.ax, 0x3D42);
+  EXPECT_EQ(pc.recorder().records()[0].ds_dx, "A.DAT");
   EXPECT_EQ(rt.file_mode, 0x42);
 }
 

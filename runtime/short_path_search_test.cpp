@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
@@ -47,19 +47,19 @@ TEST_F(ShortPathSearch, WalksTheNameAloneThenEachEntry) {
 }
 
 TEST_F(ShortPathSearch, AnEntryOfADriveAndColonGetsNoBackslash) {
-  machine.start_recording();
+  pc.recorder().start();
   rt.SearchPath("X.TXT", "\\NONE;C:");
-  ASSERT_EQ(machine.recorded().size(), 3u);
-  EXPECT_EQ(machine.recorded()[2].ds_dx, "C:X.TXT");
-  EXPECT_EQ(machine.recorded()[2].before.ax, 0x4300);
+  ASSERT_EQ(pc.recorder().records().size(), 3u);
+  EXPECT_EQ(pc.recorder().records()[2].ds_dx, "C:X.TXT");
+  EXPECT_EQ(pc.recorder().records()[2].before.ax, 0x4300);
 }
 
 TEST_F(ShortPathSearch, ACandidateIsCutTo255Characters) {
-  machine.start_recording();
+  pc.recorder().start();
   const std::string entry(300, 'E');
   rt.SearchPath("X.TXT", LString(entry));
-  ASSERT_EQ(machine.recorded().size(), 2u);
-  EXPECT_EQ(machine.recorded()[1].ds_dx, std::string(255, 'E'));
+  ASSERT_EQ(pc.recorder().records().size(), 2u);
+  EXPECT_EQ(pc.recorder().records()[1].ds_dx, std::string(255, 'E'));
 }
 
 }  // namespace

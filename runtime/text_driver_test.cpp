@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime_fixture.h"
+#include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
@@ -46,27 +46,27 @@ TEST_F(TextDriverTest, AShortWriteOnCloseGives101) {
 }
 
 TEST_F(TextDriverTest, StandardOutputWritesHandle1AtTheEndOfEveryStatement) {
-  machine.start_recording();
+  pc.recorder().start();
   rt.WriteText(rt.output(), "hi");
   rt.WriteLineText(rt.output(), "there");
   ASSERT_EQ(recorded_functions(), (std::vector<uint8_t>{0x40, 0x40}));
-  EXPECT_EQ(machine.recorded()[0].before.bx, 1);
-  EXPECT_EQ(machine.recorded()[0].before.cx, 2);
-  EXPECT_EQ(machine.recorded()[1].before.cx, 7);
+  EXPECT_EQ(pc.recorder().records()[0].before.bx, 1);
+  EXPECT_EQ(pc.recorder().records()[0].before.cx, 2);
+  EXPECT_EQ(pc.recorder().records()[1].before.cx, 7);
   EXPECT_EQ(rt.io_result(), 0);
   // Closing the standard output closes no handle.
-  machine.clear_recorded();
+  pc.recorder().clear();
   rt.CloseText(rt.output());
   EXPECT_TRUE(recorded_functions().empty());
 }
 
 TEST_F(TextDriverTest, StandardInputReadsHandle0) {
   ASSERT_EQ(rt.input().mode, mode_input);
-  machine.start_recording();
+  pc.recorder().start();
   rt.EofText(rt.input());
   ASSERT_FALSE(recorded_functions().empty());
-  EXPECT_EQ(machine.recorded()[0].before.ax, 0x3F00);
-  EXPECT_EQ(machine.recorded()[0].before.bx, 0);
+  EXPECT_EQ(pc.recorder().records()[0].before.ax, 0x3F00);
+  EXPECT_EQ(pc.recorder().records()[0].before.bx, 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {

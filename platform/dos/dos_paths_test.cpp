@@ -12,7 +12,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {

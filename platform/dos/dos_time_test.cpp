@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/dos/dos_time.h"
 #include "platform/host/faulty_calls.h"
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {

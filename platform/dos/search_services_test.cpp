@@ -2,7 +2,7 @@
 // the entry laid out in the disk transfer area, and its answers when nothing is found.
 #include <gtest/gtest.h>
 
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {

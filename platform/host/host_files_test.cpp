@@ -10,7 +10,7 @@
 
 #include "platform/host/dos_errors.h"
 #include "platform/host/faulty_calls.h"
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <set>
 
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {

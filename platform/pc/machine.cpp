@@ -1,7 +1,10 @@
 // The machine: its memory with the program segment prefix, the interrupt entries with the
-// test recorder and fault injection in front of the kernel, and the run call that a
-// program's end unwinds to.
+// observers that tests install in front of the services, and the run call that a program's
+// end unwinds to.
 #include "platform/pc/machine.h"
+
+#include <optional>
+#include <string>
 
 #include "platform/dos/dos_kernel.h"
 #include "platform/machine/program_segment.h"
@@ -14,15 +17,6 @@ namespace {
 struct ProgramEnd {
   uint8_t code;
 };
-
-constexpr size_t longest_recorded_string = 255;
-
-bool hits(const Fault& fault, const Registers& regs, uint32_t call_number) {
-  if (fault.call_index) return *fault.call_index == call_number;
-  return (regs.ax & fault.ax_mask) == (fault.ax & fault.ax_mask);
-}
-
-bool moves_bytes(const Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
 
 }  // namespace
 
@@ -45,51 +39,21 @@ const ShortNameCache::Work& Machine::directory_work() const { return kernel_->pa
 
 void Machine::interrupt(uint8_t number, Registers& regs) {
   if (number != 0x21 && number != 0x2F) return;  // no other interrupt has a service here
-  InterruptRecord* record = nullptr;
-  if (recording_) {
-    const RealMemory& m = memory_;
-    records_.push_back({number, regs, regs, m.read_string({regs.ds, regs.dx}, longest_recorded_string),
-                        m.read_string({regs.ds, regs.si}, longest_recorded_string),
-                        m.read_string({regs.es, regs.di}, longest_recorded_string)});
-    record = &records_.back();
-  }
-  if (number == 0x2F) {
-    windows_query(regs);
-  } else {
-    dos_call(regs);
-  }
-  if (record != nullptr) record->after = regs;
+  observed(0, number, regs);
   if (const std::optional<uint8_t> code = kernel_->take_exit_code()) throw ProgramEnd{*code};
 }
 
-void Machine::dos_call(Registers& regs) {
-  const uint32_t call_number = int21_calls_++;
-  const std::optional<Fault> fault = faults_.take([&](const Fault& f) { return hits(f, regs, call_number); });
-  if (!fault) return kernel_->int21(regs);
-  switch (fault->kind) {
-    case FaultKind::fail:
-      regs.ax = fault->code;
-      regs.set_carry(true);
-      return;
-    case FaultKind::unsupported:
-      regs.ax = 0x7100;
-      regs.set_carry(true);
-      return;
-    case FaultKind::short_count: {
-      const uint16_t asked = regs.cx;
-      if (!moves_bytes(regs) || fault->count >= asked) return kernel_->int21(regs);
-      // A count of 0 must not reach the kernel: a write of no bytes is DOS's truncation.
-      if (fault->count == 0) {
-        regs.ax = 0;
-        regs.set_carry(false);
-        return;
-      }
-      regs.cx = fault->count;
-      kernel_->int21(regs);
-      regs.cx = asked;
-      return;
-    }
-  }
+// The observers from this one on, each around the next, and the service inside the last.
+void Machine::observed(size_t observer, uint8_t number, Registers& regs) {
+  if (observer == observers_.size()) return serve(number, regs);
+  observers_[observer]->observe(number, regs, [this, observer, number](Registers& served) {
+    observed(observer + 1, number, served);
+  });
+}
+
+void Machine::serve(uint8_t number, Registers& regs) {
+  if (number == 0x2F) return windows_query(regs);
+  kernel_->int21(regs);
 }
 
 // INT 2Fh AX = 160Ah asks for Windows: AX = 0 (unless a test machine answers another) and

@@ -1,10 +1,10 @@
-// The machine as a program meets it: the prefix, the interrupt entries, the end of the
-// program, and the recorder and faults that tests use.
+// The machine as a program meets it: the prefix, the interrupt entries and the end of the
+// program.
 #include "platform/pc/machine.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/pc/test_machine.h"
+#include "testing/test_machine.h"
 
 namespace platform {
 namespace {
@@ -144,94 +144,6 @@ TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
   EXPECT_EQ(after.bx, 0x1111);
   EXPECT_EQ(after.cx, 0x2222);
   EXPECT_FALSE(t.call(0x3D00, "FILE.TXT").carry());
-}
-
-TEST(Machine, RecorderKeepsRegistersAndStrings) {
-  TestMachine t;
-  t.machine().start_recording();
-  t.call(0x3D00, "MISSING.TXT");
-  t.call(0x4E00, "A.B", "new");
-  t.machine().stop_recording();
-  t.call(0x1900);
-  const auto& records = t.machine().recorded();
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0].interrupt, 0x21);
-  EXPECT_EQ(records[0].before.ax, 0x3D00);
-  EXPECT_EQ(records[0].after.ax, 2);
-  EXPECT_TRUE(records[0].after.carry());
-  EXPECT_EQ(records[0].ds_dx, "MISSING.TXT");
-  EXPECT_EQ(records[0].ds_si, "MISSING.TXT");  // SI = 0 is the same name
-  EXPECT_EQ(records[1].es_di, "new");
-}
-
-Fault fault(uint16_t ax, FaultKind kind) {
-  Fault f;
-  f.ax = ax;
-  f.kind = kind;
-  return f;
-}
-
-TEST(Machine, FaultsHitTheChosenCallsOnly) {
-  TestMachine t;
-  t.write_file("DATA.BIN", "0123456789");
-  const uint16_t handle = t.call(0x3D02, "DATA.BIN").ax;
-  Registers read;
-  read.bx = handle;
-  read.cx = 8;
-  read.dx = transfer_area::data.offset;
-
-  Fault short_read = fault(0x3F00, FaultKind::short_count);
-  short_read.count = 3;
-  t.machine().inject(short_read);
-  Registers after = t.call(0x3F00, read);
-  EXPECT_EQ(after.ax, 3);
-  EXPECT_EQ(after.cx, 8) << "CX is the caller's again";
-  EXPECT_EQ(t.call(0x3F00, read).ax, 7) << "one hit only";
-
-  Fault failed_close = fault(0x3E00, FaultKind::fail);
-  failed_close.code = 0x1F;
-  t.machine().inject(failed_close);
-  after = t.call(0x3E00, read);
-  EXPECT_TRUE(after.carry());
-  EXPECT_EQ(after.ax, 0x1F);
-  EXPECT_FALSE(t.call(0x3E00, read).carry()) << "the failed close did nothing";
-
-  Fault unsupported = fault(0x716C, FaultKind::unsupported);
-  unsupported.ax_mask = 0xFFFF;
-  unsupported.times = 0;
-  t.machine().inject(unsupported);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(t.call(0x716C, "DATA.BIN").ax, 0x7100);
-
-  Fault second_next = fault(0, FaultKind::fail);
-  second_next.call_index = t.machine().int21_calls() + 1;
-  second_next.code = 2;
-  t.machine().inject(second_next);
-  EXPECT_FALSE(t.call(0x1900).carry());
-  EXPECT_EQ(t.call(0x1900).ax, 2);
-}
-
-// A count of 0 means that the call moved no byte. Passed on as CX = 0, a write would be
-// DOS's truncation at the file pointer, so a fault meant to lose a write would cut the file.
-TEST(Machine, ShortCountOfNothingMovesNoByteAndLeavesTheFileAlone) {
-  for (const uint16_t function : {0x3F00, 0x4000}) {
-    SCOPED_TRACE(function);
-    TestMachine t;
-    t.write_file("DATA.BIN", "0123456789");
-    const uint16_t handle = t.call(0x3D02, "DATA.BIN").ax;
-    EXPECT_EQ(t.call(0x4200, Regs().bx(handle).dx(4)).ax, 4);
-    t.memory().write_string(transfer_area::data, "abcd");
-    Fault nothing = fault(function, FaultKind::short_count);
-    nothing.count = 0;
-    t.machine().inject(nothing);
-    const Registers after = t.call(function, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
-    EXPECT_FALSE(after.carry());
-    EXPECT_EQ(after.ax, 0);
-    EXPECT_EQ(after.cx, 4);
-    EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "abcd") << "nothing was read";
-    EXPECT_EQ(t.call(0x4201, Regs().bx(handle)).ax, 4) << "the file pointer stayed";
-    EXPECT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
-    EXPECT_EQ(t.read_file("DATA.BIN"), "0123456789");
-  }
 }
 
 }  // namespace

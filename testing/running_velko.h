@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/child_process.h"
+#include "testing/child_process.h"
 
 namespace app::testing {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/runtime.h"
+#include "testing/test_machine.h"
 
 namespace runtime {
 
@@ -25,7 +25,7 @@ class RuntimeFixture : public ::testing::Test {
   // The INT 21h function numbers (AH) recorded since recording started.
   std::vector<uint8_t> recorded_functions() const {
     std::vector<uint8_t> functions;
-    for (const auto& call : machine.recorded()) {
+    for (const auto& call : pc.recorder().records()) {
       if (call.interrupt == 0x21) functions.push_back(call.before.ah());
     }
     return functions;
@@ -35,7 +35,7 @@ class RuntimeFixture : public ::testing::Test {
     platform::Fault fault;
     fault.ax = function;
     fault.code = code;
-    machine.inject(fault);
+    pc.faults().arm(fault);
   }
   // The next read or write (AH) moves at most count bytes.
   void shorten_next(uint16_t function, uint16_t count) {
@@ -43,7 +43,7 @@ class RuntimeFixture : public ::testing::Test {
     fault.ax = function;
     fault.kind = platform::FaultKind::short_count;
     fault.count = count;
-    machine.inject(fault);
+    pc.faults().arm(fault);
   }
 
   platform::TestMachine pc;

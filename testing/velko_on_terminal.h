@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/child_process.h"
+#include "testing/child_process.h"
 
 namespace app::testing {
 

@@ -12,19 +12,19 @@
 
 #include "longname/long_name_layer.h"
 #include "platform/pc/machine.h"
-#include "platform/pc/test_machine.h"
 #include "runtime/records.h"
 #include "runtime/runtime.h"
+#include "testing/test_machine.h"
 
 namespace longname {
 
 struct LayerOnMachine {
   explicit LayerOnMachine(platform::TestMachineOptions options = {})
       : test(std::move(options)), runtime(test.machine()), layer(runtime, test.machine()) {
-    test.machine().start_recording();
+    test.recorder().start();
     layer.init_long_name_layer();
-    startup = test.machine().recorded();
-    test.machine().clear_recorded();
+    startup = test.recorder().records();
+    test.recorder().clear();
   }
 
   // A record bound to the name through the routing table, as the program binds one.
@@ -55,16 +55,16 @@ struct LayerOnMachine {
     f.kind = kind;
     f.code = code;
     f.times = times;
-    test.machine().inject(f);
+    test.faults().arm(f);
   }
 
   // The INT 21h calls recorded since the last call of this, oldest first.
   std::vector<platform::InterruptRecord> take_calls() {
     std::vector<platform::InterruptRecord> calls;
-    for (const auto& r : test.machine().recorded()) {
+    for (const auto& r : test.recorder().records()) {
       if (r.interrupt == 0x21) calls.push_back(r);
     }
-    test.machine().clear_recorded();
+    test.recorder().clear();
     return calls;
   }
   // The AX of each of those calls, as the program passed it.

@@ -1,7 +1,8 @@
 // Test support for every layer: a machine whose drive C: and working directory are a fresh
 // temporary directory (removed again at the end), an in-memory console, extra drives on
-// directories of their own, helpers for the host files, and INT 21h calls with names laid
-// into the transfer area as the program side lays them.
+// directories of their own, the interrupt recorder and the fault injector installed on it,
+// helpers for the host files, and INT 21h calls with names laid into the transfer area as
+// the program side lays them.
 #pragma once
 #include <stdlib.h>
 
@@ -17,9 +18,11 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/pc/machine.h"
 #include "platform/machine/registers.h"
 #include "platform/machine/transfer_area.h"
+#include "platform/pc/machine.h"
+#include "testing/fault_injector.h"
+#include "testing/interrupt_recorder.h"
 
 namespace platform {
 
@@ -71,11 +74,15 @@ struct TestMachineOptions {
 
 class TestMachine {
  public:
-  explicit TestMachine(TestMachineOptions options = {}) : options_(std::move(options)) {
-    roots_.push_back(make_temporary_directory());
-    for (size_t i = 0; i < options_.extra_drives.size(); ++i) roots_.push_back(make_temporary_directory());
-    console_ = Console::in_memory(options_.keys);
-    machine_ = another_machine();
+  explicit TestMachine(TestMachineOptions options = {})
+      : options_(std::move(options)),
+        roots_(make_roots(options_)),
+        console_(Console::in_memory(options_.keys)),
+        machine_(another_machine()),
+        recorder_(machine_->memory()) {
+    // The recorder first, so that it sees a fault's answer as the program does.
+    machine_->install(recorder_);
+    machine_->install(faults_);
   }
 
   ~TestMachine() {
@@ -92,8 +99,12 @@ class TestMachine {
   Machine& machine() { return *machine_; }
   Console& console() { return *console_; }
   RealMemory& memory() { return machine_->memory(); }
+  InterruptRecorder& recorder() { return recorder_; }
+  const InterruptRecorder& recorder() const { return recorder_; }
+  FaultInjector& faults() { return faults_; }
 
-  // A second machine on the same directories and console, with state of its own.
+  // A second machine on the same directories and console, with state of its own and no
+  // observer.
   std::unique_ptr<Machine> another_machine() { return std::make_unique<Machine>(config(), *console_); }
 
   MachineConfig config() const {
@@ -173,6 +184,12 @@ class TestMachine {
   std::string answer() const { return machine_->memory().read_string(transfer_area::answer, 255); }
 
  private:
+  // C:'s directory and one for each extra drive.
+  static std::vector<std::filesystem::path> make_roots(const TestMachineOptions& options) {
+    std::vector<std::filesystem::path> roots;
+    for (size_t i = 0; i <= options.extra_drives.size(); ++i) roots.push_back(make_temporary_directory());
+    return roots;
+  }
   static std::filesystem::path make_temporary_directory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velko-XXXXXX").native();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
@@ -183,6 +200,8 @@ class TestMachine {
   std::vector<std::filesystem::path> roots_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Machine> machine_;
+  InterruptRecorder recorder_;
+  FaultInjector faults_;
 };
 
 }  // namespace platform

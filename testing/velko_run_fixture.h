@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "app/program.h"
-#include "inspector/psid_image.h"
 #include "inspector/report_lines.h"
 #include "platform/console/console.h"
-#include "platform/pc/machine.h"
 #include "platform/console/screen.h"
-#include "platform/pc/test_machine.h"
 #include "platform/machine/transfer_area.h"
+#include "platform/pc/machine.h"
+#include "testing/fault_injector.h"
+#include "testing/interrupt_recorder.h"
+#include "testing/psid_image.h"
+#include "testing/test_machine.h"
 
 namespace app {
 
@@ -56,14 +58,18 @@ class VelkoRun : public ::testing::Test {
     platform::MachineConfig config = drive_.config();
     config.arguments = arguments;
     platform::Machine machine(config, *console);
-    for (const platform::Fault& fault : faults) machine.inject(fault);
-    machine.start_recording();
+    platform::InterruptRecorder recorder(machine.memory());
+    platform::FaultInjector injector;
+    machine.install(recorder);
+    machine.install(injector);
+    for (const platform::Fault& fault : faults) injector.arm(fault);
+    recorder.start();
     EXPECT_EQ(run_velko(machine), 0);
     EXPECT_EQ(console->screen().text_colour(), 7);
     EXPECT_EQ(console->screen().background(), 0);
     console_ = std::move(console);
     dos_calls_.clear();
-    for (const platform::InterruptRecord& call : machine.recorded()) {
+    for (const platform::InterruptRecord& call : recorder.records()) {
       if (call.interrupt == 0x21) dos_calls_.push_back(call.before);
     }
   }

@@ -1,0 +1,45 @@
+// Test support: the observer that answers chosen INT 21h calls with a fault instead of the
+// kernel: a failure with a code, a read or write that comes back short, or the 7100h of a
+// DOS without the function.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "platform/host/armed_faults.h"
+#include "platform/host/dos_errors.h"
+#include "platform/machine/registers.h"
+#include "platform/pc/interrupt_observer.h"
+
+namespace platform {
+
+enum class FaultKind {
+  fail,         // carry set, AX = code, nothing done
+  short_count,  // a read or write moves `count` bytes at most
+  unsupported,  // carry set, AX = 7100h, nothing done
+};
+
+struct Fault {
+  uint16_t ax = 0;            // the function to hit, compared with AX under ax_mask
+  uint16_t ax_mask = 0xFF00;  // 0xFF00: any AL; 0xFFFF: exactly this AX
+  std::optional<uint32_t> call_index;  // only the INT 21h call with this number (0 = first)
+  FaultKind kind = FaultKind::fail;
+  uint16_t code = dos_error::access_denied;
+  uint16_t count = 0;
+  uint32_t times = 1;  // matching calls to hit; 0: every one
+};
+
+class FaultInjector : public InterruptObserver {
+ public:
+  // The next matching INT 21h calls are answered by the fault instead.
+  void arm(const Fault& fault) { faults_.arm(fault); }
+  // The number of INT 21h calls seen so far, which a fault's call_index counts.
+  uint32_t int21_calls() const { return int21_calls_; }
+
+  void observe(uint8_t number, Registers& regs, const InterruptService& serve) override;
+
+ private:
+  ArmedFaults<Fault> faults_;
+  uint32_t int21_calls_ = 0;
+};
+
+}  // namespace platform
