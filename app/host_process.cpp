@@ -58,8 +58,8 @@ platform::TerminalWishes terminal_wishes() {
 
 }  // namespace
 
-platform::HostProcess read_host_process(int argc, char** argv) {
-  platform::HostProcess process;
+HostProcess read_host_process(int argc, char** argv) {
+  HostProcess process;
   for (int i = 1; i < argc; ++i) process.arguments.emplace_back(argv[i]);
   process.working_directory = current_directory();
   process.program_path = running_binary(argc > 0 ? argv[0] : nullptr);

@@ -1,10 +1,23 @@
-// The one place that reads the host process: its arguments, working directory and binary,
-// the environment variables that matter and the terminal facts of the standard ends.
+// What the program takes from the host process it runs in, read in the one place that
+// reads it: its arguments, where it was started, which binary it is, whether its standard
+// ends are terminals and what the environment asks of a terminal. main reads them once;
+// everything below takes them as this plain value, so a test can give any of it without
+// changing its own process.
 #pragma once
-#include "platform/machine/host_process.h"
+#include <string>
+#include <vector>
+
+#include "platform/console/host_terminal.h"
 
 namespace app {
 
-platform::HostProcess read_host_process(int argc, char** argv);
+struct HostProcess {
+  std::vector<std::string> arguments;  // the command line after the program's name
+  std::string working_directory;       // as the host names it; empty when it is gone
+  std::string program_path;            // the running binary; empty when it cannot be told
+  platform::HostTerminal terminal;
+};
+
+HostProcess read_host_process(int argc, char** argv);
 
 }  // namespace app

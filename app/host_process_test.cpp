@@ -44,7 +44,7 @@ TEST(HostProcess, HoldsTheArgumentsTheDirectoryAndTheBinary) {
   char name[] = "my tune.sid";
   char tune[] = "3";
   char* argv[] = {program, name, tune, nullptr};
-  const platform::HostProcess process = app::read_host_process(3, argv);
+  const app::HostProcess process = app::read_host_process(3, argv);
   EXPECT_EQ(process.arguments, (std::vector<std::string>{"my tune.sid", "3"}));
   EXPECT_EQ(process.working_directory, std::filesystem::current_path());
   // The running binary, not the "velko" of argv[0].

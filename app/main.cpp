@@ -2,6 +2,7 @@
 // directory as the machine, and Velko's exit code as the process's.
 #include <memory>
 
+#include "app/host_machine.h"
 #include "app/host_options.h"
 #include "app/host_process.h"
 #include "app/program.h"
@@ -16,8 +17,8 @@ int main(int argc, char** argv) {
     platform::write_all(1, *text);
     return 0;
   }
-  const platform::HostProcess process = app::read_host_process(argc, argv);
+  const app::HostProcess process = app::read_host_process(argc, argv);
   const std::unique_ptr<platform::Console> console = platform::Console::for_host(process.terminal);
-  platform::Machine machine(platform::MachineConfig::for_host(process), *console);
+  platform::Machine machine(app::host_machine(process), *console);
   return app::run_velko(machine);
 }

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "longname/dos_services.h"
+#include "longname/path_strings.h"
 #include "longname/redirect.h"
 #include "runtime/record_rules.h"
 #include "runtime/runtime.h"
 #include "platform/host/dos_errors.h"
-#include "platform/names/short_names.h"
 
 namespace longname {
 
@@ -40,7 +40,7 @@ bool is_short_path(std::string_view name) {
   while (!name.empty()) {
     const size_t end = std::min(name.find_first_of("\\/"), name.size());
     const std::string_view part = name.substr(0, end);
-    if (!part.empty() && part != "." && part != ".." && !platform::short_names::as_short_name(part)) return false;
+    if (!part.empty() && part != "." && part != ".." && !is_short_name(part)) return false;
     name.remove_prefix(std::min(end + 1, name.size()));
   }
   return true;

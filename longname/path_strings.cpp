@@ -1,5 +1,7 @@
 #include "longname/path_strings.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <type_traits>
 
@@ -39,6 +41,26 @@ LString with_trailing_backslash(const LString& path) {
   // A full string has no room for the backslash and is given back as it is.
   if (!path.empty() && path[path.size()] == '\\') return path;
   return path + "\\";
+}
+
+namespace {
+
+bool is_short_name_char(char c) {
+  const auto code = static_cast<uint8_t>(c);
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || code >= 0x80) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool is_short_part(std::string_view part, size_t width) {
+  return !part.empty() && part.size() <= width && std::all_of(part.begin(), part.end(), is_short_name_char);
+}
+
+}  // namespace
+
+bool is_short_name(std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return is_short_part(name, 8);
+  return is_short_part(name.substr(0, dot), 8) && is_short_part(name.substr(dot + 1), 3);
 }
 
 }  // namespace longname

@@ -1,6 +1,9 @@
 // Small string operations on which the long-name operations build: the two string forms
-// that meet at the service boundary, upper-casing, and the trailing backslash of a path.
+// that meet at the service boundary, upper-casing, the trailing backslash of a path, and
+// whether a name is one the classic functions read as it stands.
 #pragma once
+#include <string_view>
+
 #include "runtime/lstring.h"
 
 namespace longname {
@@ -14,5 +17,9 @@ void to_zero_terminated(const runtime::LString& text, char* destination);
 char* to_zero_terminated(runtime::LString& text);
 runtime::LString upper_case(const runtime::LString& text);
 runtime::LString with_trailing_backslash(const runtime::LString& path);
+// True for an 8.3 name: one to eight characters, and after one dot one to three, each a
+// character that short names hold (a letter of either case, a digit, a code from 80h, or
+// one of ! # $ % & ' ( ) - @ ^ _ ` { } ~). The classic functions cut any other name.
+bool is_short_name(std::string_view name);
 
 }  // namespace longname

@@ -57,5 +57,21 @@ TEST(WithTrailingBackslash, EndsThePathInOneBackslash) {
   }
 }
 
+// The edges of 8.3 on each side: the lengths of both parts, the one dot, and the
+// characters that short names hold.
+TEST(IsShortName, TakesEightAndThreeOfTheCharactersShortNamesHold) {
+  const struct {
+    const char* name;
+    bool short_name;
+  } rows[] = {
+      {"A", true},           {"TUNEFILE", true},      {"TUNEFILE1", false},   {"TUNE.DAT", true},
+      {"TUNE.DATA", false},  {"TUNEFILE.DAT", true},  {"TUNEFILE2.DAT", false}, {"tune.sid", true},
+      {".SID", false},       {"TUNE.", false},        {"A.B.C", false},       {"", false},
+      {"MY TUNE", false},    {"TUNE+1", false},       {"~!#$%&'(", true},     {")-@^_`{}", true},
+      {"\x80\xFF", true},    {"A*", false},           {"A?.SID", false},      {"A\"B", false},
+  };
+  for (const auto& row : rows) EXPECT_EQ(is_short_name(row.name), row.short_name) << row.name;
+}
+
 }  // namespace
 }  // namespace longname

@@ -9,8 +9,6 @@
 
 namespace platform {
 
-struct HostProcess;
-
 namespace host {
 class Calls;
 }
@@ -42,9 +40,6 @@ struct MachineConfig {
   // The calls that reach the host's files; nullptr: the host's own. Tests give a double
   // that fails chosen calls; it must outlive the machine.
   host::Calls* host_calls = nullptr;
-
-  // The host machine: C: on "/", the process's working directory, arguments and binary.
-  static MachineConfig for_host(const HostProcess& process);
 };
 
 }  // namespace platform

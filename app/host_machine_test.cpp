@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "platform/machine/host_process.h"
-#include "platform/machine/machine_config.h"
+#include "app/host_machine.h"
 
-namespace platform {
+namespace app {
 namespace {
 
-TEST(HostConfig, IsTheWholeHostAsDriveC) {
+TEST(HostMachine, IsTheWholeHostAsDriveC) {
   HostProcess process;
   process.arguments = {"my tune.sid", "3"};
   process.working_directory = "/home/user/tunes";
   process.program_path = "/usr/bin/velko";
 
-  const MachineConfig config = MachineConfig::for_host(process);
+  const platform::MachineConfig config = host_machine(process);
 
   ASSERT_EQ(config.drives.size(), 1u);
   EXPECT_EQ(config.drives[0].letter, 'C');
@@ -25,4 +24,4 @@ TEST(HostConfig, IsTheWholeHostAsDriveC) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace app

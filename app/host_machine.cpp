@@ -1,0 +1,16 @@
+#include "app/host_machine.h"
+
+namespace app {
+
+platform::MachineConfig host_machine(const HostProcess& process) {
+  platform::MachineConfig config;
+  config.drives.push_back(platform::DriveMapping{'C', "/", true});
+  config.working_directory = process.working_directory;
+  config.arguments = process.arguments;
+  config.program_path = process.program_path;
+  config.long_names = true;
+  config.windows_version = 0x0400;
+  return config;
+}
+
+}  // namespace app
