@@ -61,6 +61,10 @@ uint16_t refusal(const FileStatus& st, bool writing) {
   return st.size > largest_dos_size ? dos_error::access_denied : 0;
 }
 
+// Gives back a descriptor that an open refused after all: nothing was written through it, so
+// a close that fails loses nothing, and the refusal is the answer.
+void give_back(Calls& calls, int fd) { static_cast<void>(calls.close(fd)); }
+
 // What was opened is what was asked about: a regular file of a size DOS can hold (a name
 // that changed in between opens nothing else), held against other writers when it is
 // opened for writing. It was opened without waiting, which a regular file never does
@@ -76,7 +80,7 @@ uint16_t keep_if_regular(Calls& calls, int fd, bool writing, OpenedFile& out) {
     error = dos_error::sharing_violation;
   }
   if (error != 0) {
-    calls.close(fd);
+    give_back(calls, fd);
     return error;
   }
   out = {fd, status.identity()};
@@ -87,7 +91,7 @@ uint16_t keep_if_regular(Calls& calls, int fd, bool writing, OpenedFile& out) {
 uint16_t hand_out(Calls& calls, const OpenedFile& opened, bool truncate, OpenedFile& out) {
   if (truncate) {
     if (const int error = calls.ftruncate(opened.fd, 0)) {
-      calls.close(opened.fd);
+      give_back(calls, opened.fd);
       return failed(error, Transfer::write);
     }
   }
