@@ -9,7 +9,7 @@
 #include "longname/dos_services.h"
 #include "longname/redirect.h"
 #include "runtime/runtime.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
 namespace longname {
 

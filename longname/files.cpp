@@ -8,7 +8,7 @@
 #include "longname/redirect.h"
 #include "runtime/record_rules.h"
 #include "runtime/runtime.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/names/short_names.h"
 
 namespace longname {

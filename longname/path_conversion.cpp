@@ -7,7 +7,7 @@
 #include "longname/path_strings.h"
 #include "longname/redirect.h"
 #include "runtime/runtime.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
 namespace longname {
 

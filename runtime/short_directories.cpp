@@ -3,7 +3,7 @@
 #include "runtime/dos_route.h"
 #include "runtime/runtime.h"
 #include "runtime/short_versions.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
 namespace runtime {
 

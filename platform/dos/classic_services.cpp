@@ -1,6 +1,6 @@
 // The classic INT 21h functions that take names: they parse a name as DOS does (upper
 // case, cut to 8.3) and see only the short names of the host entries.
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/file_operations.h"
 
@@ -40,7 +40,7 @@ void open_with(DosKernel& kernel, Registers& regs, const OpenRequest& request) {
 // 3Ch: creates the file, or empties the one that is there, open for reading and writing.
 void create_file(DosKernel& kernel, Registers& regs) {
   OpenRequest request;
-  request.access = host::Access::both;
+  request.access = FileAccess::both;
   request.open_existing = false;
   request.truncate_existing = true;
   request.create_missing = true;
@@ -50,7 +50,7 @@ void create_file(DosKernel& kernel, Registers& regs) {
 
 // 3Dh: AL holds the access (0 read, 1 write, 2 both) and the sharing mode.
 void open_file(DosKernel& kernel, Registers& regs) {
-  constexpr host::Access accesses[] = {host::Access::read, host::Access::write, host::Access::both};
+  constexpr FileAccess accesses[] = {FileAccess::read, FileAccess::write, FileAccess::both};
   const uint8_t access = regs.al() & 0x07;
   if (access > 2) return fail(regs, dos_error::invalid_access_code);
   OpenRequest request;

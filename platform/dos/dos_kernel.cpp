@@ -1,7 +1,7 @@
 // The kernel's state and its INT 21h dispatch.
 #include "platform/dos/dos_kernel.h"
 
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/file_handles.h"
 #include "platform/host/host_calls.h"
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 #include "platform/machine/machine_config.h"
 #include "platform/machine/memory.h"
 #include "platform/machine/registers.h"
@@ -56,7 +56,7 @@ class DosKernel {
 
   RealMemory& memory() { return memory_; }
   Console& console() { return console_; }
-  host::Files& host() { return host_; }
+  HostFiles& host() { return host_; }
   DosPaths& paths() { return paths_; }
   FileHandles& handles() { return handles_; }
   DirectorySearches& searches() { return searches_; }
@@ -80,7 +80,7 @@ class DosKernel {
   Console& console_;
   bool long_names_;
   host::PosixCalls posix_calls_;  // the host's own calls, unless the configuration gives others
-  host::Files host_;
+  HostFiles host_;
   DosPaths paths_;
   FileHandles handles_;
   DirectorySearches searches_;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/names/cp437.h"
-#include "platform/host/dos_errors.h"
-#include "platform/host/host_files.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/host_files.h"
 #include "platform/names/short_names.h"
 
 namespace platform {
@@ -95,7 +95,7 @@ std::vector<std::string> Location::components() const {
   return all;
 }
 
-DosPaths::DosPaths(const MachineConfig& config, host::Files& host)
+DosPaths::DosPaths(const MachineConfig& config, HostFiles& host)
     : drives_(drive_count), host_(host), names_(host) {
   for (const DriveMapping& mapping : config.drives) {
     const int number = upper(mapping.letter) - 'A';
@@ -104,9 +104,9 @@ DosPaths::DosPaths(const MachineConfig& config, host::Files& host)
   if (!drives_[2]) drives_[2] = Drive{"/", true, {}, {}};
   Drive& c = *drives_[2];
   c.current = components_below(c.root, config.working_directory);
-  host::FileStatus status;
+  FileStatus status;
   const bool found = !config.working_directory.empty() && host_.status(host_path(2, c.current), status) == 0 &&
-                     status.kind == host::Kind::directory;
+                     status.kind == FileKind::directory;
   c.started_in = StartDirectory{!found, status.device, status.inode};
 }
 
@@ -146,7 +146,7 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
       continue;
     }
     uint16_t error = 0;
-    host::FileStatus status;
+    FileStatus status;
     std::optional<std::string> found = lookup(host_path(out.drive, directories), component, style, status, error);
     if (error != 0) return error == dos_error::file_not_found ? dos_error::path_not_found : error;
     if (last) {
@@ -159,10 +159,10 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
     }
     if (!found) return dos_error::path_not_found;
     directories.push_back(std::move(*found));
-    if (status.kind == host::Kind::missing && host_.status(host_path(out.drive, directories), status) != 0) {
+    if (status.kind == FileKind::missing && host_.status(host_path(out.drive, directories), status) != 0) {
       return dos_error::path_not_found;
     }
-    if (status.kind != host::Kind::directory) return dos_error::path_not_found;
+    if (status.kind != FileKind::directory) return dos_error::path_not_found;
   }
   // The path ends in "." or "..", or names the root: the directory reached is the target.
   out.exists = true;
@@ -176,7 +176,7 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
 
 std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
   std::string path = drive(drive_number)->root;
-  for (const std::string& component : components) path = host::joined(path, component);
+  for (const std::string& component : components) path = joined(path, component);
   return path;
 }
 
@@ -193,13 +193,13 @@ std::string DosPaths::host_directory(const Location& at) const { return host_pat
 // against the directory's names, since an entry's alias need not be the host name of the
 // same letters.
 std::optional<std::string> DosPaths::lookup(const std::string& directory, std::string_view component,
-                                            NameStyle style, host::FileStatus& status, uint16_t& error) {
+                                            NameStyle style, FileStatus& status, uint16_t& error) {
   error = 0;
   status = {};
   if (!std::all_of(component.begin(), component.end(), cp437::is_long_name_code)) return std::nullopt;
   if (style == NameStyle::long_name) {
     std::string host_name = cp437::to_utf8(component);
-    if (host_.status(host::joined(directory, host_name), status) == 0 && status.kind != host::Kind::missing) {
+    if (host_.status(joined(directory, host_name), status) == 0 && status.kind != FileKind::missing) {
       return host_name;
     }
     status = {};  // not there as written, or the host would not say: the names decide
@@ -230,9 +230,9 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
   if (!absolute && current_directory(drive_c, walked) != 0) return std::nullopt;
   // One status tells whether the path names anything at all, so that an argument that
   // names nothing, such as a DOS path, passes as written without a directory listed.
-  host::FileStatus status;
-  const std::string whole = absolute ? std::string(host) : host::joined(host_path(drive_c, walked), host);
-  if (host_.status(whole, status) != 0 || status.kind == host::Kind::missing) return std::nullopt;
+  FileStatus status;
+  const std::string whole = absolute ? std::string(host) : joined(host_path(drive_c, walked), host);
+  if (host_.status(whole, status) != 0 || status.kind == FileKind::missing) return std::nullopt;
   std::vector<std::string> parts = split(host, "/");
   if (absolute) {
     // The drive's root need not be the host's: the path must lie below it.
@@ -278,9 +278,9 @@ uint16_t DosPaths::current_directory(int drive_number, std::vector<std::string>&
   if (at.started_in) {
     // The process's own working directory can be removed, or moved and another put in its
     // place, while its path is all the machine keeps of it.
-    host::FileStatus status;
+    FileStatus status;
     if (at.started_in->gone || host_.status(host_path(drive_number, at.current), status) != 0 ||
-        status.kind != host::Kind::directory || status.device != at.started_in->device ||
+        status.kind != FileKind::directory || status.device != at.started_in->device ||
         status.inode != at.started_in->inode) {
       return dos_error::path_not_found;
     }

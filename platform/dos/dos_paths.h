@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 #include "platform/machine/machine_config.h"
-#include "platform/names/short_name_cache.h"
+#include "platform/dos/short_name_cache.h"
 
 namespace platform {
 
@@ -42,14 +42,14 @@ struct Location {
   bool exists = false;
   // The last component's status when the resolve asked the host for it; kind missing when
   // it was found among the directory's names instead.
-  host::FileStatus status;
+  FileStatus status;
   bool is_root() const { return host_name.empty(); }
   std::vector<std::string> components() const;  // directories and host_name
 };
 
 class DosPaths {
  public:
-  DosPaths(const MachineConfig& config, host::Files& host);
+  DosPaths(const MachineConfig& config, HostFiles& host);
 
   static constexpr int drive_count = 26;
 
@@ -93,14 +93,14 @@ class DosPaths {
   // the host was asked for that one entry, `status` is its status; otherwise its kind is
   // missing.
   std::optional<std::string> lookup(const std::string& directory, std::string_view component,
-                                    NameStyle style, host::FileStatus& status, uint16_t& error);
+                                    NameStyle style, FileStatus& status, uint16_t& error);
   // The DOS name of a host entry of a directory: its short name, or for NameStyle::long_name
   // its long name where it has one and its alias where not. nullopt when it is gone.
   std::optional<std::string> dos_name(const std::string& directory, const std::string& host_name, NameStyle style);
 
   std::vector<std::optional<Drive>> drives_;
   int current_drive_ = 2;
-  host::Files& host_;
+  HostFiles& host_;
   ShortNameCache names_;
 };
 

@@ -1,11 +1,11 @@
 // The handle table and the closing of host files behind it.
 #include "platform/dos/file_handles.h"
 
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
 namespace platform {
 
-FileHandles::FileHandles(host::Files& host) : host_(host) {
+FileHandles::FileHandles(HostFiles& host) : host_(host) {
   constexpr Device standard[] = {Device::console, Device::console, Device::console, Device::aux, Device::printer};
   for (uint16_t handle = 0; handle < first_file; ++handle) {
     open_[handle].emplace();

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 
 namespace platform {
 
@@ -17,8 +17,8 @@ struct OpenFile {
   int fd = -1;
   int drive = 0;
   std::string host_path;  // the name it was opened by
-  host::FileIdentity identity;  // the file that name named then
-  host::Access access = host::Access::both;
+  FileIdentity identity;  // the file that name named then
+  FileAccess access = FileAccess::both;
   bool held = false;  // open for writing on the host, and so held against other processes
   uint8_t sharing = 0;  // the sharing bits of the open, recorded only
   bool written = false;
@@ -34,7 +34,7 @@ class FileHandles {
   static constexpr uint16_t count = 20;  // the handle table of a DOS process
   static constexpr uint16_t first_file = 5;
 
-  explicit FileHandles(host::Files& host);
+  explicit FileHandles(HostFiles& host);
   ~FileHandles();
   FileHandles(const FileHandles&) = delete;
   FileHandles& operator=(const FileHandles&) = delete;
@@ -47,7 +47,7 @@ class FileHandles {
   void close_all();
 
  private:
-  host::Files& host_;
+  HostFiles& host_;
   std::array<std::optional<OpenFile>, count> open_;
 };
 

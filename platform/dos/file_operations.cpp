@@ -3,7 +3,7 @@
 
 #include "platform/names/cp437.h"
 #include "platform/dos/dos_attributes.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/names/short_names.h"
 
@@ -19,17 +19,17 @@ bool can_create(const Location& at, NameStyle style) {
                                      : is_valid_long_name(at.dos_name);
 }
 
-host::Kind kind_of(DosKernel& kernel, const std::string& path) {
-  host::FileStatus status;
+FileKind kind_of(DosKernel& kernel, const std::string& path) {
+  FileStatus status;
   kernel.host().status(path, status);
   return status.kind;
 }
 
 uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request,
-                host::OpenedFile& opened) {
+                OpenedFile& opened) {
   if (!can_create(at, style)) return dos_error::path_not_found;
   if ((request.attributes & ~creatable_attributes) != 0) return dos_error::access_denied;
-  host::Files& host = kernel.host();
+  HostFiles& host = kernel.host();
   if (const uint16_t error = host.create_new(kernel.paths().host_path(at), opened)) return error;
   // The handle of a file created read-only may still write; only later opens are refused.
   if ((request.attributes & attr::read_only) != 0) host.set_read_only(opened.fd, true);
@@ -42,41 +42,41 @@ uint16_t create(DosKernel& kernel, const Location& at, NameStyle style, const Op
 
 // The open file of a handle of this program that holds the file at `path`. DOS lets a
 // process open its own file again while the hold keeps other processes out.
-std::optional<host::OpenedFile> held_here(DosKernel& kernel, const std::string& path) {
-  host::FileStatus wanted;
-  if (kernel.host().status(path, wanted) != 0 || wanted.kind != host::Kind::regular) return std::nullopt;
+std::optional<OpenedFile> held_here(DosKernel& kernel, const std::string& path) {
+  FileStatus wanted;
+  if (kernel.host().status(path, wanted) != 0 || wanted.kind != FileKind::regular) return std::nullopt;
   for (uint16_t handle = FileHandles::first_file; handle < FileHandles::count; ++handle) {
     const OpenFile* file = kernel.handles().find(handle);
     if (file != nullptr && file->held && file->identity == wanted.identity()) {
-      return host::OpenedFile{file->fd, file->identity};
+      return OpenedFile{file->fd, file->identity};
     }
   }
   return std::nullopt;
 }
 
 // The status of an existing entry: the one the resolve read, or the host's now.
-uint16_t status_of(DosKernel& kernel, const Location& at, const std::string& path, host::FileStatus& status) {
-  if (at.status.kind != host::Kind::missing) {
+uint16_t status_of(DosKernel& kernel, const Location& at, const std::string& path, FileStatus& status) {
+  if (at.status.kind != FileKind::missing) {
     status = at.status;
     return 0;
   }
   return kernel.host().status(path, status);
 }
 
-uint16_t open_existing(DosKernel& kernel, const Location& at, host::Access access, bool truncate,
-                       host::OpenedFile& opened) {
+uint16_t open_existing(DosKernel& kernel, const Location& at, FileAccess access, bool truncate,
+                       OpenedFile& opened) {
   const std::string path = kernel.paths().host_path(at);
-  host::FileStatus status;
+  FileStatus status;
   if (const uint16_t error = status_of(kernel, at, path, status)) return error;
   const uint16_t error = kernel.host().open_existing(path, status, access, truncate, opened);
   if (error != dos_error::sharing_violation) return error;
-  const std::optional<host::OpenedFile> held = held_here(kernel, path);
+  const std::optional<OpenedFile> held = held_here(kernel, path);
   return held ? kernel.host().open_again(*held, access, truncate, opened) : error;
 }
 
 struct Entry {
   std::string path;
-  host::FileStatus status;
+  FileStatus status;
 };
 
 // The host path and status of the entry that an operation acts on itself: 2 when it is
@@ -87,7 +87,7 @@ uint16_t find_entry(DosKernel& kernel, const Location& at, Entry& entry) {
   if (at.is_root()) return dos_error::access_denied;
   entry.path = kernel.paths().host_path(at);
   if (const uint16_t error = status_of(kernel, at, entry.path, entry.status)) return error;
-  return entry.status.kind == host::Kind::missing ? dos_error::file_not_found : 0;
+  return entry.status.kind == FileKind::missing ? dos_error::file_not_found : 0;
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
               uint16_t& handle, OpenAction& action) {
   if (at.is_root()) return dos_error::access_denied;
   if (!kernel.handles().has_free()) return dos_error::too_many_open_files;
-  host::OpenedFile opened;
+  OpenedFile opened;
   if (!at.exists) {
     if (!request.create_missing) return dos_error::file_not_found;
     if (const uint16_t error = create(kernel, at, style, request, opened)) return error;
@@ -104,7 +104,7 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
   } else {
     if (!request.open_existing && !request.truncate_existing) return dos_error::file_exists;
     const bool truncate = request.truncate_existing;
-    const host::Access access = truncate ? host::Access::both : request.access;
+    const FileAccess access = truncate ? FileAccess::both : request.access;
     if (const uint16_t error = open_existing(kernel, at, access, truncate, opened)) {
       return error;
     }
@@ -116,7 +116,7 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
   file.host_path = kernel.paths().host_path(at);
   file.identity = opened.identity;
   file.access = request.access;
-  file.held = action != OpenAction::opened || request.access != host::Access::read;
+  file.held = action != OpenAction::opened || request.access != FileAccess::read;
   file.sharing = request.sharing;
   handle = *kernel.handles().add(file);
   return 0;
@@ -125,7 +125,7 @@ uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const Open
 uint16_t remove_file(DosKernel& kernel, const Location& at) {
   Entry entry;
   if (const uint16_t error = find_entry(kernel, at, entry)) return error;
-  if (entry.status.kind != host::Kind::regular || entry.status.read_only) return dos_error::access_denied;
+  if (entry.status.kind != FileKind::regular || entry.status.read_only) return dos_error::access_denied;
   if (const uint16_t error = kernel.host().remove_file(entry.path)) return error;
   kernel.paths().names().remove(kernel.paths().host_directory(at), at.host_name);
   return 0;
@@ -142,7 +142,7 @@ uint16_t make_directory(DosKernel& kernel, const Location& at, NameStyle style) 
 uint16_t remove_directory(DosKernel& kernel, const Location& at) {
   if (!at.exists) return dos_error::path_not_found;
   const std::string path = kernel.paths().host_path(at);
-  if (kind_of(kernel, path) != host::Kind::directory) return dos_error::path_not_found;
+  if (kind_of(kernel, path) != FileKind::directory) return dos_error::path_not_found;
   if (kernel.paths().drive(at.drive)->current == at.components()) return dos_error::current_directory;
   if (at.is_root()) return dos_error::access_denied;
   if (const uint16_t error = kernel.host().remove_directory(path)) return error;
@@ -151,7 +151,7 @@ uint16_t remove_directory(DosKernel& kernel, const Location& at) {
 }
 
 uint16_t change_directory(DosKernel& kernel, const Location& at) {
-  if (!at.exists || kind_of(kernel, kernel.paths().host_path(at)) != host::Kind::directory) {
+  if (!at.exists || kind_of(kernel, kernel.paths().host_path(at)) != FileKind::directory) {
     return dos_error::path_not_found;
   }
   kernel.paths().set_current(at);
@@ -173,10 +173,10 @@ uint16_t rename(DosKernel& kernel, const Location& from, const Location& to, Nam
   if (!can_create(to, style)) return dos_error::path_not_found;
   DosPaths& paths = kernel.paths();
   const std::string old_path = paths.host_path(from);
-  const bool is_directory = kind_of(kernel, old_path) == host::Kind::directory;
+  const bool is_directory = kind_of(kernel, old_path) == FileKind::directory;
   // The current directory of a drive is in use, as is every directory that holds it.
   if (is_directory && paths.holds_current(from)) return dos_error::access_denied;
-  const std::string new_path = host::joined(paths.host_path(to.drive, to.directories), new_name);
+  const std::string new_path = joined(paths.host_path(to.drive, to.directories), new_name);
   if (const uint16_t error = kernel.host().rename_entry(old_path, new_path)) return error;
   paths.names().remove(paths.host_directory(from), from.host_name);
   paths.names().add(paths.host_directory(to), new_name);

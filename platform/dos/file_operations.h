@@ -7,14 +7,14 @@
 #include <optional>
 
 #include "platform/dos/dos_paths.h"
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 
 namespace platform {
 
 class DosKernel;
 
 struct OpenRequest {
-  host::Access access = host::Access::read;
+  FileAccess access = FileAccess::read;
   uint8_t sharing = 0;
   bool open_existing = true;      // an existing file is opened ...
   bool truncate_existing = false; // ... or emptied

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
 
@@ -36,7 +36,7 @@ void read_handle(DosKernel& kernel, Registers& regs) {
     regs.ax = 0;  // aux and printer have nothing to read
     return succeed(regs);
   }
-  if (file->access == host::Access::write) return fail(regs, dos_error::access_denied);
+  if (file->access == FileAccess::write) return fail(regs, dos_error::access_denied);
   std::vector<uint8_t> bytes(regs.cx);
   size_t moved = 0;
   if (const uint16_t error = kernel.host().read(file->fd, file->position, bytes, moved)) return fail(regs, error);
@@ -52,7 +52,7 @@ void read_handle(DosKernel& kernel, Registers& regs) {
 // look). Later writes follow the first without asking again.
 uint16_t still_named(DosKernel& kernel, const OpenFile& file) {
   if (file.written) return 0;
-  host::FileStatus now;
+  FileStatus now;
   if (const uint16_t error = kernel.host().status(file.host_path, now)) return error;
   return now.identity() == file.identity ? 0 : dos_error::access_denied;
 }
@@ -67,7 +67,7 @@ void write_handle(DosKernel& kernel, Registers& regs) {
     regs.ax = regs.cx;
     return succeed(regs);
   }
-  if (file->access == host::Access::read) return fail(regs, dos_error::access_denied);
+  if (file->access == FileAccess::read) return fail(regs, dos_error::access_denied);
   if (const uint16_t error = still_named(kernel, *file)) return fail(regs, error);
   file->written = true;
   // A write of no bytes cuts the file at the current position, as DOS does.
@@ -85,7 +85,7 @@ void write_handle(DosKernel& kernel, Registers& regs) {
 uint16_t seek_base(DosKernel& kernel, const OpenFile& file, uint8_t origin, off_t& base) {
   base = origin == 1 ? file.position : 0;
   if (origin == 2) {
-    host::FileStatus status;
+    FileStatus status;
     if (const uint16_t error = kernel.host().status(file.fd, status)) return error;
     base = static_cast<off_t>(status.size);
   }
@@ -142,7 +142,7 @@ void file_time(DosKernel& kernel, Registers& regs) {
     file->stamp = *when;
     return succeed(regs);
   }
-  host::FileStatus status;
+  FileStatus status;
   if (const uint16_t error = kernel.host().status(file->fd, status)) return fail(regs, error);
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
   regs.cx = stamp.time;

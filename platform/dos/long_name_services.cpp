@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/dos/dos_attributes.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
 #include "platform/dos/file_operations.h"
@@ -60,9 +60,9 @@ uint16_t set_last_write(DosKernel& kernel, const Location& at, uint16_t date, ui
 
 uint16_t get_last_write(DosKernel& kernel, const Location& at, Registers& regs) {
   if (!at.exists) return dos_error::file_not_found;
-  host::FileStatus status;
+  FileStatus status;
   if (const uint16_t error = kernel.host().status(kernel.paths().host_path(at), status)) return error;
-  if (status.kind == host::Kind::missing) return dos_error::file_not_found;
+  if (status.kind == FileKind::missing) return dos_error::file_not_found;
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
   regs.cx = stamp.time;
   regs.di = stamp.date;
@@ -179,7 +179,7 @@ void path_forms(DosKernel& kernel, Registers& regs) {
 // number in DI; CX the attributes of a new file; DX the action (1 open, 2 replace,
 // 10h create).
 std::optional<OpenRequest> open_request(const Registers& regs) {
-  constexpr host::Access accesses[] = {host::Access::read, host::Access::write, host::Access::both};
+  constexpr FileAccess accesses[] = {FileAccess::read, FileAccess::write, FileAccess::both};
   const uint16_t access = regs.bx & 0x07;
   const uint16_t action = regs.dx;
   if (access > 2 || action == 0 || (action & ~0x13) != 0 || (action & 0x03) == 0x03) return std::nullopt;
@@ -221,7 +221,7 @@ void handle_information(DosKernel& kernel, Registers& regs) {
   if (file == nullptr) return fail(regs, dos_error::invalid_handle);
   if (file->device != Device::none) return fail(regs, dos_error::invalid_function);
   if (!kernel.long_names_on(file->drive)) return answer_unsupported(regs);
-  host::FileStatus status;
+  FileStatus status;
   if (const uint16_t error = kernel.host().status(file->fd, status)) return fail(regs, error);
   RealMemory& memory = kernel.memory();
   const FarPtr record = ds_dx(regs);

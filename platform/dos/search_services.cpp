@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos_attributes.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
 #include "platform/names/short_names.h"
@@ -46,7 +46,7 @@ bool admits(uint8_t mask, uint8_t attributes) {
   return (attributes & (attr::hidden | attr::system | attr::directory) & ~mask) == 0;
 }
 
-void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attributes, const host::FileStatus& status) {
+void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attributes, const FileStatus& status) {
   RealMemory& memory = kernel.memory();
   const FarPtr dta = kernel.dta();
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
@@ -68,9 +68,9 @@ void continue_search(DosKernel& kernel, Registers& regs, uint16_t number, uint16
   for (size_t i = next; i < entries->size(); ++i) {
     const DirectoryEntry& entry = (*entries)[i];
     if (!short_names::matches(search->pattern, entry.short_name)) continue;
-    const std::string path = host::joined(search->directory, entry.host_name);
-    host::FileStatus status;
-    if (kernel.host().status(path, status) != 0 || status.kind == host::Kind::missing) continue;
+    const std::string path = joined(search->directory, entry.host_name);
+    FileStatus status;
+    if (kernel.host().status(path, status) != 0 || status.kind == FileKind::missing) continue;
     const uint8_t attributes = attr::of(kernel.host(), path, status);
     if (!admits(search->attributes, attributes)) continue;
     write_found(kernel, entry, attributes, status);
@@ -105,9 +105,9 @@ void find_first(DosKernel& kernel, Registers& regs) {
   if (const uint16_t error = kernel.paths().resolve(name->substr(0, start) + ".", NameStyle::classic, directory)) {
     return fail(regs, error);
   }
-  host::FileStatus status;
+  FileStatus status;
   const std::string host_directory = kernel.paths().host_path(directory);
-  if (kernel.host().status(host_directory, status) != 0 || status.kind != host::Kind::directory) {
+  if (kernel.host().status(host_directory, status) != 0 || status.kind != FileKind::directory) {
     return fail(regs, dos_error::path_not_found);
   }
   const std::string pattern = short_names::parse_classic(std::string_view(*name).substr(start));

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/host/armed_faults.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/machine/memory.h"
 #include "platform/machine/machine_config.h"
 #include "platform/machine/registers.h"
-#include "platform/names/short_name_cache.h"
+#include "platform/dos/short_name_cache.h"
 
 namespace platform {
 

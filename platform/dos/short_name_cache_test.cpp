@@ -1,7 +1,7 @@
 // The DOS names of host entries: aliases given once in sorted order and kept, long names
 // in code page 437, and the names that code page cannot hold, which have their aliases
 // alone and reach their own files only.
-#include "platform/names/short_name_cache.h"
+#include "platform/dos/short_name_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 // A short-name cache over the host's own calls, as a kernel builds one.
 struct CacheOnHost {
   host::PosixCalls calls;
-  host::Files files{calls};
+  HostFiles files{calls};
   ShortNameCache cache{files};
 };
 

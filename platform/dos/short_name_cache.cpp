@@ -1,5 +1,5 @@
 // The per-directory short names of the DOS kernel, kept in step with the host.
-#include "platform/names/short_name_cache.h"
+#include "platform/dos/short_name_cache.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/names/cp437.h"
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 #include "platform/names/short_names.h"
 
 namespace platform {
@@ -130,7 +130,7 @@ ShortNameCache::Call::~Call() { cache_.in_call_ = false; }
 
 // The host names of a directory in the order the host gives them.
 uint16_t ShortNameCache::list(const std::string& directory, std::vector<std::string>& names,
-                              host::DirectoryStamp& stamp) {
+                              DirectoryStamp& stamp) {
   if (const uint16_t error = host_.list_directory(directory, names, stamp)) return error;
   ++work_.listings;
   return 0;
@@ -178,7 +178,7 @@ ShortNameCache::Directory* ShortNameCache::look(const std::string& directory, ui
     }
   }
   std::vector<std::string> host_names;
-  host::DirectoryStamp stamp;
+  DirectoryStamp stamp;
   if ((error = list(directory, host_names, stamp)) != 0) return nullptr;
   if (known == directories_.end()) {
     return &directories_.emplace(directory, Directory{std::move(host_names), {}, Stage::listed, stamp, call_})
@@ -237,7 +237,7 @@ void ShortNameCache::remove(const std::string& directory, const std::string& hos
   auto known = directories_.find(directory);
   if (known == directories_.end()) {
     std::vector<std::string> host_names;
-    host::DirectoryStamp stamp;
+    DirectoryStamp stamp;
     if (list(directory, host_names, stamp) != 0) return;
     if (std::find(host_names.begin(), host_names.end(), host_name) == host_names.end()) host_names.push_back(host_name);
     known = directories_.emplace(directory, Directory{std::move(host_names), {}, Stage::listed, stamp, call_}).first;

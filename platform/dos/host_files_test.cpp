@@ -1,6 +1,6 @@
 // Host errors as a DOS program meets them: the errno to DOS code table row by row, and host
 // calls made to fail or come back short under INT 21h, to the registers the program reads.
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/host/faulty_calls.h"
 #include "platform/pc/test_machine.h"
 
@@ -16,7 +16,6 @@ namespace platform {
 namespace {
 
 using host::Call;
-using host::Transfer;
 namespace code = dos_error;
 
 TEST(HostFiles, EachHostErrorBecomesItsDosCode) {
@@ -50,9 +49,9 @@ TEST(HostFiles, EachHostErrorBecomesItsDosCode) {
       {0, code::general_failure, code::read_fault, code::write_fault},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(host::dos_error_for(row.error, Transfer::none), row.none) << row.error;
-    EXPECT_EQ(host::dos_error_for(row.error, Transfer::read), row.read) << row.error;
-    EXPECT_EQ(host::dos_error_for(row.error, Transfer::write), row.write) << row.error;
+    EXPECT_EQ(dos_error_for(row.error, Transfer::none), row.none) << row.error;
+    EXPECT_EQ(dos_error_for(row.error, Transfer::read), row.read) << row.error;
+    EXPECT_EQ(dos_error_for(row.error, Transfer::write), row.write) << row.error;
   }
 }
 

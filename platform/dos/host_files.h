@@ -13,10 +13,10 @@
 
 #include "platform/host/host_calls.h"
 
-namespace platform::host {
+namespace platform {
 
-enum class Kind { missing, regular, directory, other };
-enum class Access { read, write, both };
+enum class FileKind { missing, regular, directory, other };
+enum class FileAccess { read, write, both };
 // What a failed call was doing: a failing read is a read fault, a failing write a write fault.
 enum class Transfer { none, read, write };
 
@@ -27,7 +27,7 @@ struct FileIdentity {
 };
 
 struct FileStatus {
-  Kind kind = Kind::missing;
+  FileKind kind = FileKind::missing;
   bool read_only = false;  // the owner has no write permission
   uint32_t permissions = 0;  // the mode's permission bits
   uint64_t size = 0;
@@ -61,9 +61,9 @@ struct DirectoryStamp {
 
 // The host's files as the DOS kernel uses them, over the calls it is given. Each answers 0
 // or a DOS code.
-class Files {
+class HostFiles {
  public:
-  explicit Files(Calls& calls) : calls_(calls) {}
+  explicit HostFiles(host::Calls& calls) : calls_(calls) {}
 
   // Follows symbolic links. A name that does not exist is kind missing, not an error.
   uint16_t status(const std::string& path, FileStatus& out);
@@ -83,12 +83,12 @@ class Files {
   // refused with 5 without being waited on, and so is a file of 2 GiB or more. A file opened
   // for writing is held: while it is open, another process's open for writing is refused
   // with 32 (sharing violation).
-  uint16_t open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate,
+  uint16_t open_existing(const std::string& path, const FileStatus& known, FileAccess access, bool truncate,
                          OpenedFile& out);
   // A second open of a file that this process holds (DOS lets a process open its own file
   // again): a descriptor of the same open file, which shares the hold, emptied if asked.
   // 32 when the held open does not allow the access asked for.
-  uint16_t open_again(const OpenedFile& held, Access access, bool truncate, OpenedFile& out);
+  uint16_t open_again(const OpenedFile& held, FileAccess access, bool truncate, OpenedFile& out);
   // Creates a file that must not exist yet (80 when it does), open for reading and writing
   // and held as above.
   uint16_t create_new(const std::string& path, OpenedFile& out);
@@ -119,7 +119,7 @@ class Files {
   uint16_t set_modified(int fd, const timespec& when);
 
  private:
-  Calls& calls_;
+  host::Calls& calls_;
 };
 
-}  // namespace platform::host
+}  // namespace platform

@@ -1,5 +1,5 @@
 // The DOS kernel's file work over the host calls, and the errno to DOS code mapping.
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 
 #include <fcntl.h>
 
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
-namespace platform::host {
+namespace platform {
 namespace {
 
 constexpr const char* attribute_name = "user.DOSATTRIB";
@@ -19,7 +19,7 @@ uint16_t failed(int error, Transfer transfer = Transfer::none) { return dos_erro
 
 FileStatus status_from(const struct stat& st) {
   FileStatus out;
-  out.kind = S_ISREG(st.st_mode) ? Kind::regular : S_ISDIR(st.st_mode) ? Kind::directory : Kind::other;
+  out.kind = S_ISREG(st.st_mode) ? FileKind::regular : S_ISDIR(st.st_mode) ? FileKind::directory : FileKind::other;
   out.read_only = (st.st_mode & S_IWUSR) == 0;
   out.permissions = st.st_mode & 07777;
   out.size = static_cast<uint64_t>(st.st_size);
@@ -31,11 +31,11 @@ FileStatus status_from(const struct stat& st) {
   return out;
 }
 
-int open_flags(Access access) {
+int open_flags(FileAccess access) {
   switch (access) {
-    case Access::read: return O_RDONLY;
-    case Access::write: return O_WRONLY;
-    case Access::both: break;
+    case FileAccess::read: return O_RDONLY;
+    case FileAccess::write: return O_WRONLY;
+    case FileAccess::both: break;
   }
   return O_RDWR;
 }
@@ -47,7 +47,7 @@ constexpr uint64_t largest_dos_size = (uint64_t{1} << 31) - 1;
 // DOS file sharing as SHARE gives it: while one process has a file open for writing, a
 // second writer is refused. The lock belongs to the open file description, so another
 // process's open conflicts with it, and it goes when the file is closed or its holder dies.
-bool hold_against_other_writers(Calls& calls, int fd) {
+bool hold_against_other_writers(host::Calls& calls, int fd) {
   const int error = calls.lock_for_writing(fd);
   return error != EAGAIN && error != EACCES;
 }
@@ -55,21 +55,21 @@ bool hold_against_other_writers(Calls& calls, int fd) {
 // What DOS refuses to open: a name that is not a regular file, a read-only file for
 // writing, a file too large for a DOS program.
 uint16_t refusal(const FileStatus& st, bool writing) {
-  if (st.kind == Kind::missing) return dos_error::file_not_found;
-  if (st.kind != Kind::regular) return dos_error::access_denied;
+  if (st.kind == FileKind::missing) return dos_error::file_not_found;
+  if (st.kind != FileKind::regular) return dos_error::access_denied;
   if (writing && st.read_only) return dos_error::access_denied;
   return st.size > largest_dos_size ? dos_error::access_denied : 0;
 }
 
 // Gives back a descriptor that an open refused after all: nothing was written through it, so
 // a close that fails loses nothing, and the refusal is the answer.
-void give_back(Calls& calls, int fd) { static_cast<void>(calls.close(fd)); }
+void give_back(host::Calls& calls, int fd) { static_cast<void>(calls.close(fd)); }
 
 // What was opened is what was asked about: a regular file of a size DOS can hold (a name
 // that changed in between opens nothing else), held against other writers when it is
 // opened for writing. It was opened without waiting, which a regular file never does
 // anyway, so the flag may stay.
-uint16_t keep_if_regular(Calls& calls, int fd, bool writing, OpenedFile& out) {
+uint16_t keep_if_regular(host::Calls& calls, int fd, bool writing, OpenedFile& out) {
   struct stat st {};
   uint16_t error = 0;
   const bool looked = calls.fstat(fd, st) == 0;
@@ -88,7 +88,7 @@ uint16_t keep_if_regular(Calls& calls, int fd, bool writing, OpenedFile& out) {
 }
 
 // Hands out a descriptor, emptied first when asked; one that cannot be emptied is closed.
-uint16_t hand_out(Calls& calls, const OpenedFile& opened, bool truncate, OpenedFile& out) {
+uint16_t hand_out(host::Calls& calls, const OpenedFile& opened, bool truncate, OpenedFile& out) {
   if (truncate) {
     if (const int error = calls.ftruncate(opened.fd, 0)) {
       give_back(calls, opened.fd);
@@ -164,7 +164,7 @@ std::string joined(std::string_view directory, std::string_view name) {
   return path;
 }
 
-uint16_t Files::status(const std::string& path, FileStatus& out) {
+uint16_t HostFiles::status(const std::string& path, FileStatus& out) {
   struct stat st {};
   out = {};
   const int error = calls_.stat(path, st);
@@ -172,21 +172,21 @@ uint16_t Files::status(const std::string& path, FileStatus& out) {
   return error == ENOENT ? 0 : answer(error);
 }
 
-uint16_t Files::status(int fd, FileStatus& out) {
+uint16_t HostFiles::status(int fd, FileStatus& out) {
   struct stat st {};
   if (const int error = calls_.fstat(fd, st)) return failed(error);
   out = status_from(st);
   return 0;
 }
 
-std::optional<timespec> Files::birth_time(int fd) {
+std::optional<timespec> HostFiles::birth_time(int fd) {
   timespec born{};
   if (calls_.birth_time(fd, born) != 0) return std::nullopt;
   return born;
 }
 
-uint16_t Files::list_directory(const std::string& path, std::vector<std::string>& names, DirectoryStamp& stamp) {
-  Listing listing;
+uint16_t HostFiles::list_directory(const std::string& path, std::vector<std::string>& names, DirectoryStamp& stamp) {
+  host::Listing listing;
   const int error = calls_.list(path, listing);
   names = std::move(listing.names);
   if (error != 0) return failed(error);
@@ -195,16 +195,16 @@ uint16_t Files::list_directory(const std::string& path, std::vector<std::string>
   return 0;
 }
 
-bool Files::unchanged_since(const std::string& path, const DirectoryStamp& listed) {
+bool HostFiles::unchanged_since(const std::string& path, const DirectoryStamp& listed) {
   struct stat st {};
   return listed.settled && calls_.stat(path, st) == 0 && st.st_dev == listed.device &&
          st.st_ino == listed.inode && st.st_mtim.tv_sec == listed.modified.tv_sec &&
          st.st_mtim.tv_nsec == listed.modified.tv_nsec;
 }
 
-uint16_t Files::open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate,
+uint16_t HostFiles::open_existing(const std::string& path, const FileStatus& known, FileAccess access, bool truncate,
                               OpenedFile& out) {
-  const bool writing = access != Access::read || truncate;
+  const bool writing = access != FileAccess::read || truncate;
   if (const uint16_t refused = refusal(known, writing)) return refused;
   // The file is emptied only once it is held, so that another process's writes are not lost.
   int opened = -1;
@@ -214,7 +214,7 @@ uint16_t Files::open_existing(const std::string& path, const FileStatus& known, 
   return hand_out(calls_, held, truncate, out);
 }
 
-uint16_t Files::open_again(const OpenedFile& held, Access access, bool truncate, OpenedFile& out) {
+uint16_t HostFiles::open_again(const OpenedFile& held, FileAccess access, bool truncate, OpenedFile& out) {
   int held_mode = -1;
   if (calls_.access_mode(held.fd, held_mode) != 0 ||
       (held_mode != O_RDWR && held_mode != (open_flags(access) & O_ACCMODE))) {
@@ -225,7 +225,7 @@ uint16_t Files::open_again(const OpenedFile& held, Access access, bool truncate,
   return hand_out(calls_, {opened, held.identity}, truncate, out);
 }
 
-uint16_t Files::create_new(const std::string& path, OpenedFile& out) {
+uint16_t HostFiles::create_new(const std::string& path, OpenedFile& out) {
   const int flags = O_RDWR | O_CREAT | O_EXCL | every_open;
   int opened = -1;
   if (const int error = calls_.open(path, flags, 0666, opened)) {
@@ -234,7 +234,7 @@ uint16_t Files::create_new(const std::string& path, OpenedFile& out) {
   return keep_if_regular(calls_, opened, true, out);
 }
 
-uint16_t Files::read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved) {
+uint16_t HostFiles::read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved) {
   moved = 0;
   while (moved < buffer.size()) {
     size_t n = 0;
@@ -247,7 +247,7 @@ uint16_t Files::read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved)
   return 0;
 }
 
-uint16_t Files::write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved) {
+uint16_t HostFiles::write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved) {
   moved = 0;
   while (moved < bytes.size()) {
     size_t n = 0;
@@ -262,12 +262,12 @@ uint16_t Files::write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& 
   return 0;
 }
 
-uint16_t Files::truncate_at(int fd, off_t length) {
+uint16_t HostFiles::truncate_at(int fd, off_t length) {
   const int error = calls_.ftruncate(fd, length);
   return error == 0 ? 0 : failed(error, Transfer::write);
 }
 
-uint16_t Files::close(int fd, bool flush) {
+uint16_t HostFiles::close(int fd, bool flush) {
   uint16_t result = 0;
   // The data and the size must reach storage; the time stamps may follow at the file
   // system's own pace. Some files (a pipe, a few virtual file systems) cannot be synced;
@@ -281,13 +281,13 @@ uint16_t Files::close(int fd, bool flush) {
   return result;
 }
 
-uint16_t Files::make_directory(const std::string& path) { return answer(calls_.mkdir(path, 0777)); }
+uint16_t HostFiles::make_directory(const std::string& path) { return answer(calls_.mkdir(path, 0777)); }
 
-uint16_t Files::remove_directory(const std::string& path) { return answer(calls_.rmdir(path)); }
+uint16_t HostFiles::remove_directory(const std::string& path) { return answer(calls_.rmdir(path)); }
 
-uint16_t Files::remove_file(const std::string& path) { return answer(calls_.unlink(path)); }
+uint16_t HostFiles::remove_file(const std::string& path) { return answer(calls_.unlink(path)); }
 
-uint16_t Files::rename_entry(const std::string& from, const std::string& to) {
+uint16_t HostFiles::rename_entry(const std::string& from, const std::string& to) {
   // DOS never renames onto an existing name; where the file system cannot be asked to
   // refuse that itself, the name is looked at first.
   const int error = calls_.rename_no_replace(from, to);
@@ -298,39 +298,39 @@ uint16_t Files::rename_entry(const std::string& from, const std::string& to) {
   return answer(calls_.rename(from, to));
 }
 
-uint16_t Files::set_read_only(const std::string& path, const FileStatus& status, bool read_only) {
+uint16_t HostFiles::set_read_only(const std::string& path, const FileStatus& status, bool read_only) {
   const mode_t wanted = with_read_only(status.permissions, read_only);
   if (wanted == status.permissions) return 0;
   return answer(calls_.chmod(path, wanted));
 }
 
-uint16_t Files::set_read_only(int fd, bool read_only) {
+uint16_t HostFiles::set_read_only(int fd, bool read_only) {
   struct stat st {};
   if (const int error = calls_.fstat(fd, st)) return failed(error);
   return answer(calls_.fchmod(fd, with_read_only(st.st_mode & 07777, read_only)));
 }
 
-std::optional<uint8_t> Files::stored_attributes(const std::string& path) {
+std::optional<uint8_t> HostFiles::stored_attributes(const std::string& path) {
   char text[64];
   size_t length = 0;
   if (calls_.getxattr(path, attribute_name, text, length) != 0 || length == 0) return std::nullopt;
   return parse_attributes(text, length);
 }
 
-bool Files::store_attributes(const std::string& path, uint8_t attributes) {
+bool HostFiles::store_attributes(const std::string& path, uint8_t attributes) {
   const std::string text = attribute_text(attributes);
   return calls_.setxattr(path, attribute_name, text) == 0;
 }
 
-bool Files::store_attributes(int fd, uint8_t attributes) {
+bool HostFiles::store_attributes(int fd, uint8_t attributes) {
   const std::string text = attribute_text(attributes);
   return calls_.fsetxattr(fd, attribute_name, text) == 0;
 }
 
-uint16_t Files::set_modified(const std::string& path, const timespec& when) {
+uint16_t HostFiles::set_modified(const std::string& path, const timespec& when) {
   return answer(calls_.set_modified(path, when));
 }
 
-uint16_t Files::set_modified(int fd, const timespec& when) { return answer(calls_.set_modified(fd, when)); }
+uint16_t HostFiles::set_modified(int fd, const timespec& when) { return answer(calls_.set_modified(fd, when)); }
 
-}  // namespace platform::host
+}  // namespace platform

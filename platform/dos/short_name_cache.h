@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 
 namespace platform {
 
@@ -30,7 +30,7 @@ struct DirectoryEntry {
 
 class ShortNameCache {
  public:
-  explicit ShortNameCache(host::Files& host) : host_(host) {}
+  explicit ShortNameCache(HostFiles& host) : host_(host) {}
 
   // The entries of a host directory, brought up to date with what it holds now: names that
   // are gone are dropped, new ones get the smallest alias free. A host name that has no
@@ -88,17 +88,17 @@ class ShortNameCache {
     std::vector<std::string> host_names;  // the first listing, while the stage is listed
     std::vector<DirectoryEntry> entries;  // from the stage entered on
     Stage stage = Stage::listed;
-    host::DirectoryStamp stamp;  // of the listing the names were last compared with
-    uint64_t call = 0;           // the call in which they were last compared
+    DirectoryStamp stamp;  // of the listing the names were last compared with
+    uint64_t call = 0;     // the call in which they were last compared
   };
 
   Directory* look(const std::string& directory, uint16_t& error);
-  uint16_t list(const std::string& directory, std::vector<std::string>& names, host::DirectoryStamp& stamp);
+  uint16_t list(const std::string& directory, std::vector<std::string>& names, DirectoryStamp& stamp);
   void update(Directory& directory, std::vector<std::string> host_names);
   void enter(Directory& directory);
   void name(Directory& directory);
 
-  host::Files& host_;
+  HostFiles& host_;
   std::map<std::string, Directory> directories_;
   uint64_t call_ = 0;
   bool in_call_ = false;
