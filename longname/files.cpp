@@ -82,7 +82,9 @@ bool Files::LongOpen(OpenFields record, uint16_t size_word, uint16_t action, boo
                           : runtime::mode_inout;
     record.size_word = size_word;
   } else if (taken) {
-    runtime_.set_io_result(regs.ax == platform::dos_error::file_exists ? platform::dos_error::access_denied : regs.ax);
+    runtime_.set_io_result(regs.ax == code_of(platform::DosError::file_exists)
+                               ? code_of(platform::DosError::access_denied)
+                               : regs.ax);
   }
   alias_hint = 0;
   if (!is_text) runtime_.file_mode = saved_mode;
@@ -119,12 +121,15 @@ Files::EraseOutcome Files::erase_before_rewrite(runtime::RecordRef file) {
   // Through the routing table, so the erase is whichever version its slot holds now.
   runtime_.EraseFile(file);
   const uint16_t code = runtime_.io_result();
-  if (code == platform::dos_error::file_not_found && !redirect_.runs_long_version(slot::erase_file)) {
+  if (code == code_of(platform::DosError::file_not_found) && !redirect_.runs_long_version(slot::erase_file)) {
     // The short-name erase sees 8.3 names only, so a long-named file may still be there:
     // the create replaces it, which a read-only file still refuses.
     return {0, action_replace};
   }
-  if (code == 0 || code == platform::dos_error::file_not_found || code == platform::dos_error::access_denied) return {};
+  if (code == 0 || code == code_of(platform::DosError::file_not_found) ||
+      code == code_of(platform::DosError::access_denied)) {
+    return {};
+  }
   runtime_.set_io_result(code);
   return {code};
 }

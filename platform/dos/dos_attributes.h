@@ -17,6 +17,6 @@ constexpr uint8_t archive = 0x20;
 
 uint8_t of(HostFiles& host, const std::string& path, const FileStatus& status);
 // 5 for the directory or volume-label bit, or an entry that is neither file nor directory.
-uint16_t set(HostFiles& host, const std::string& path, const FileStatus& status, uint16_t attributes);
+DosResult<> set(HostFiles& host, const std::string& path, const FileStatus& status, uint16_t attributes);
 
 }  // namespace platform::dos_attributes

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/dos/dos_result.h"
 #include "platform/dos/host_files.h"
 
 namespace platform {
@@ -40,10 +41,11 @@ class FileHandles {
   FileHandles& operator=(const FileHandles&) = delete;
 
   OpenFile* find(uint16_t handle);  // nullptr: not open
-  bool has_free() const;
-  std::optional<uint16_t> add(const OpenFile& file);  // nullopt: no handle left
+  // The lowest handle that is not open; 4 when no handle is left.
+  DosResult<uint16_t> free_handle() const;
+  void put(uint16_t handle, const OpenFile& file);  // at a handle that free_handle gave
   // 6 for a handle that is not open. The standard devices stay open.
-  uint16_t close(uint16_t handle);
+  DosResult<> close(uint16_t handle);
   void close_all();
 
  private:

@@ -16,12 +16,12 @@ namespace platform {
 namespace {
 
 using host::Call;
-namespace code = dos_error;
+using code = DosError;
 
 TEST(HostFiles, EachHostErrorBecomesItsDosCode) {
   struct Row {
     int error;
-    uint16_t none, read, write;  // the code for each Transfer
+    DosError none, read, write;  // the code for each Transfer
   };
   constexpr Row rows[] = {
       {ENOENT, code::file_not_found, code::file_not_found, code::file_not_found},
@@ -122,7 +122,7 @@ TEST_F(HostFault, AFailedHostCallAnswersTheDosCodeOfItsError) {
     Call call;
     int error;
     Action action;
-    uint16_t code;
+    DosError code;
   };
   constexpr Row rows[] = {
       {Call::open, ENOTDIR, Action::open_read, code::path_not_found},
@@ -139,9 +139,7 @@ TEST_F(HostFault, AFailedHostCallAnswersTheDosCodeOfItsError) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(host::name_of(row.call)) + " " + std::to_string(row.error));
-    const Registers regs = act(row.action, {failing(row.call, row.error)});
-    EXPECT_TRUE(regs.carry());
-    EXPECT_EQ(regs.ax, row.code);
+    EXPECT_EQ(error_of(act(row.action, {failing(row.call, row.error)})), row.code);
   }
 }
 

@@ -22,10 +22,12 @@ struct CacheOnHost {
 };
 
 std::vector<std::string> short_names_of(ShortNameCache& cache, const std::filesystem::path& directory) {
-  uint16_t error = 0;
-  const std::vector<DirectoryEntry>* entries = cache.entries(directory.native(), error);
-  EXPECT_NE(entries, nullptr);
+  const DosResult<std::span<const DirectoryEntry>> entries = cache.entries(directory.native());
   std::vector<std::string> names;
+  if (!entries) {
+    ADD_FAILURE() << "not listed";
+    return names;
+  }
   for (const DirectoryEntry& entry : *entries) names.push_back(entry.long_name.value_or("-") + "=" + entry.short_name);
   return names;
 }
@@ -45,9 +47,9 @@ TEST(ShortNameCache, AliasesFollowTheSortedHostNamesAndAreKept) {
             (std::vector<std::string>{"Longfile Beta.sid=LONGFI~2.SID", "Longfile Gamma.sid=LONGFI~3.SID",
                                       "Longfile Aardvark.sid=LONGFI~1.SID"}))
       << "a name that came later gets the smallest number free; the others keep theirs";
-  uint16_t error = 0;
-  EXPECT_EQ(cache.entries(t.host("none").native(), error), nullptr);
-  EXPECT_EQ(error, 2);
+  const DosResult<std::span<const DirectoryEntry>> none = cache.entries(t.host("none").native());
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error(), DosError::file_not_found);
 }
 
 std::string short_path(TestMachine& t, Machine& machine, std::string_view name) {
@@ -112,9 +114,8 @@ TEST(ShortNameCache, EveryHostNameHasADosNameOfItsOwn) {
   for (const Named& named : clashing) t.write_file(named.host, named.host);
   CacheOnHost on_host;
   ShortNameCache& cache = on_host.cache;
-  uint16_t error = 0;
-  const std::vector<DirectoryEntry>* entries = cache.entries(t.root().native(), error);
-  ASSERT_NE(entries, nullptr);
+  const DosResult<std::span<const DirectoryEntry>> entries = cache.entries(t.root().native());
+  ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), std::size(clashing));
   for (const Named& named : clashing) {
     const auto entry = std::find_if(entries->begin(), entries->end(),

@@ -11,12 +11,14 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/dos/dos_error.h"
 #include "platform/pc/machine.h"
 #include "platform/machine/registers.h"
 #include "platform/machine/transfer_area.h"
@@ -43,6 +45,34 @@ class Regs {
   }
   Registers regs_;
 };
+
+// The DOS error a call answered: carry set and the code in AX; nullopt when carry is clear.
+inline std::optional<DosError> error_of(const Registers& regs) {
+  if (!regs.carry()) return std::nullopt;
+  return static_cast<DosError>(regs.ax);
+}
+
+// What a call answered, as a row of a test table gives it: a DOS error (carry set, AX its
+// code) or, with carry clear, AX.
+struct Answer {
+  Answer(DosError code) : error(code) {}
+  Answer(uint16_t value) : ax(value) {}
+  static Answer of(const Registers& regs) {
+    if (const std::optional<DosError> code = error_of(regs)) return *code;
+    return regs.ax;
+  }
+  bool operator==(const Answer&) const = default;
+
+  std::optional<DosError> error;
+  uint16_t ax = 0;
+};
+
+// A failing check names a code by its number, and says whether carry was set.
+inline void PrintTo(DosError error, std::ostream* out) { *out << "DOS error " << code_of(error); }
+inline void PrintTo(const Answer& answer, std::ostream* out) {
+  if (answer.error) return PrintTo(*answer.error, out);
+  *out << "AX " << answer.ax << ", carry clear";
+}
 
 struct TestDrive {
   char letter = 'D';
