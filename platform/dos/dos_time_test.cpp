@@ -70,8 +70,7 @@ TEST_F(TimeCalls, StampSetByNameOnAClosedFileIsWhatTheHandleReports) {
   EXPECT_EQ(by_name.di, wanted.date);
   EXPECT_EQ(by_name.cx, wanted.time);
   const Registers invalid = t.call(0x7143, "Long Name.sid", Regs().bx(3).di(date(2001, 2, 30)));
-  EXPECT_TRUE(invalid.carry());
-  EXPECT_EQ(invalid.ax, 13);
+  EXPECT_EQ(error_of(invalid), DosError::invalid_data);
 }
 
 TEST_F(TimeCalls, HandleInformationAndConversionGiveTheStampOf5700) {
@@ -96,8 +95,7 @@ TEST_F(TimeCalls, StampSetOnAHandleOutlastsLaterWrites) {
   t.call(0x4000, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
   ASSERT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
   const Registers closed = t.call(0x5700, Regs().bx(handle));
-  EXPECT_TRUE(closed.carry());
-  EXPECT_EQ(closed.ax, 6);
+  EXPECT_EQ(error_of(closed), DosError::invalid_handle);
   EXPECT_EQ(stamp_of_handle(open()), wanted);
 }
 

@@ -71,10 +71,7 @@ void Machine::dos_call(Registers& regs) {
       regs.ax = fault->code;
       regs.set_carry(true);
       return;
-    case FaultKind::unsupported:
-      regs.ax = 0x7100;
-      regs.set_carry(true);
-      return;
+    case FaultKind::unsupported: return answer_unsupported(regs);
     case FaultKind::short_count: {
       const uint16_t asked = regs.cx;
       if (!moves_bytes(regs) || fault->count >= asked) return kernel_->int21(regs);

@@ -125,10 +125,8 @@ TEST(Machine, OtherInterruptsAndUnknownFunctions) {
   const Registers before = regs;
   t.machine().interrupt(0x10, regs);
   EXPECT_EQ(regs, before);
-  EXPECT_EQ(t.call(0x6500).ax, 1);
-  const Registers lfn = t.call(0x71FF);
-  EXPECT_TRUE(lfn.carry());
-  EXPECT_EQ(lfn.ax, 0x7100);
+  EXPECT_EQ(error_of(t.call(0x6500)), DosError::invalid_function);
+  EXPECT_EQ(Answer::of(t.call(0x71FF)), Answer::unsupported());
 }
 
 TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
@@ -139,8 +137,7 @@ TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
   regs.cx = 0x2222;
   regs.si = 0;
   const Registers after = t.call(0x716C, "FILE.TXT", regs);
-  EXPECT_TRUE(after.carry());
-  EXPECT_EQ(after.ax, 0x7100);
+  EXPECT_EQ(Answer::of(after), Answer::unsupported());
   EXPECT_EQ(after.bx, 0x1111);
   EXPECT_EQ(after.cx, 0x2222);
   EXPECT_FALSE(t.call(0x3D00, "FILE.TXT").carry());
@@ -157,8 +154,7 @@ TEST(Machine, RecorderKeepsRegistersAndStrings) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].interrupt, 0x21);
   EXPECT_EQ(records[0].before.ax, 0x3D00);
-  EXPECT_EQ(records[0].after.ax, 2);
-  EXPECT_TRUE(records[0].after.carry());
+  EXPECT_EQ(error_of(records[0].after), DosError::file_not_found);
   EXPECT_EQ(records[0].ds_dx, "MISSING.TXT");
   EXPECT_EQ(records[0].ds_si, "MISSING.TXT");  // SI = 0 is the same name
   EXPECT_EQ(records[1].es_di, "new");
@@ -189,25 +185,24 @@ TEST(Machine, FaultsHitTheChosenCallsOnly) {
   EXPECT_EQ(t.call(0x3F00, read).ax, 7) << "one hit only";
 
   Fault failed_close = fault(0x3E00, FaultKind::fail);
-  failed_close.code = 0x1F;
+  failed_close.code = code_of(DosError::general_failure);
   t.machine().inject(failed_close);
   after = t.call(0x3E00, read);
-  EXPECT_TRUE(after.carry());
-  EXPECT_EQ(after.ax, 0x1F);
+  EXPECT_EQ(error_of(after), DosError::general_failure);
   EXPECT_FALSE(t.call(0x3E00, read).carry()) << "the failed close did nothing";
 
   Fault unsupported = fault(0x716C, FaultKind::unsupported);
   unsupported.ax_mask = 0xFFFF;
   unsupported.times = 0;
   t.machine().inject(unsupported);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(t.call(0x716C, "DATA.BIN").ax, 0x7100);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Answer::of(t.call(0x716C, "DATA.BIN")), Answer::unsupported());
 
   Fault second_next = fault(0, FaultKind::fail);
   second_next.call_index = t.machine().int21_calls() + 1;
-  second_next.code = 2;
+  second_next.code = code_of(DosError::file_not_found);
   t.machine().inject(second_next);
   EXPECT_FALSE(t.call(0x1900).carry());
-  EXPECT_EQ(t.call(0x1900).ax, 2);
+  EXPECT_EQ(error_of(t.call(0x1900)), DosError::file_not_found);
 }
 
 // A count of 0 means that the call moved no byte. Passed on as CX = 0, a write would be

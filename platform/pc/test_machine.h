@@ -53,25 +53,32 @@ inline std::optional<DosError> error_of(const Registers& regs) {
 }
 
 // What a call answered, as a row of a test table gives it: a DOS error (carry set, AX its
-// code) or, with carry clear, AX.
+// code), or AX with carry clear.
 struct Answer {
-  Answer(DosError code) : error(code) {}
+  Answer(DosError code) : carry(true), ax(code_of(code)) {}
   Answer(uint16_t value) : ax(value) {}
   static Answer of(const Registers& regs) {
-    if (const std::optional<DosError> code = error_of(regs)) return *code;
-    return regs.ax;
+    Answer answer(regs.ax);
+    answer.carry = regs.carry();
+    return answer;
+  }
+  // Carry set and AX = 7100h, which is no DOS error: the function is not there, as Windows
+  // answers a long-filename function it lacks.
+  static Answer unsupported() {
+    Answer answer(uint16_t{0x7100});
+    answer.carry = true;
+    return answer;
   }
   bool operator==(const Answer&) const = default;
 
-  std::optional<DosError> error;
+  bool carry = false;
   uint16_t ax = 0;
 };
 
-// A failing check names a code by its number, and says whether carry was set.
+// A failing check names a code by its number.
 inline void PrintTo(DosError error, std::ostream* out) { *out << "DOS error " << code_of(error); }
 inline void PrintTo(const Answer& answer, std::ostream* out) {
-  if (answer.error) return PrintTo(*answer.error, out);
-  *out << "AX " << answer.ax << ", carry clear";
+  *out << "AX " << answer.ax << (answer.carry ? " with carry set" : " with carry clear");
 }
 
 struct TestDrive {
