@@ -21,7 +21,7 @@ constexpr uint16_t time_of(int hours, int minutes, int seconds) {
 
 TEST(DosTime, StampsRoundTripInTwoSecondSteps) {
   const Stamp stamp{date(2024, 2, 29), time_of(13, 45, 58), 0};
-  const std::optional<timespec> host = dos_time::host_time_for(stamp);
+  const DosResult<timespec> host = dos_time::host_time_for(stamp);
   ASSERT_TRUE(host);
   EXPECT_EQ(dos_time::stamp_for(*host), stamp);
   EXPECT_EQ(dos_time::stamp_for({host->tv_sec + 1, 500'000'000}), (Stamp{stamp.date, stamp.time, 150}));
@@ -31,7 +31,9 @@ TEST(DosTime, FieldsOutOfRangeAreRefused) {
   for (const Stamp stamp : {Stamp{date(2023, 2, 29), 0, 0}, Stamp{date(2024, 13, 1), 0, 0},
                             Stamp{date(2024, 1, 0), 0, 0}, Stamp{date(2024, 1, 1), time_of(24, 0, 0), 0},
                             Stamp{date(2024, 1, 1), time_of(0, 60, 0), 0}, Stamp{date(2024, 1, 1), 30, 0}}) {
-    EXPECT_FALSE(dos_time::host_time_for(stamp)) << stamp.date << " " << stamp.time;
+    const DosResult<timespec> host = dos_time::host_time_for(stamp);
+    ASSERT_FALSE(host) << stamp.date << " " << stamp.time;
+    EXPECT_EQ(host.error(), DosError::invalid_data);
   }
 }
 

@@ -133,8 +133,8 @@ void file_time(DosKernel& kernel, Registers& regs) {
   if (file == nullptr) return fail(regs, DosError::invalid_handle);
   if (regs.al() > 1 || file->device != Device::none) return fail(regs, DosError::invalid_function);
   if (regs.al() == 1) {
-    const std::optional<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, 0});
-    if (!when) return fail(regs, DosError::invalid_data);
+    const DosResult<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, 0});
+    if (!when) return fail(regs, when.error());
     if (const DosResult<> set = kernel.host().set_modified(file->fd, *when); !set) return fail(regs, set.error());
     file->stamp = *when;
     return succeed(regs);

@@ -53,8 +53,8 @@ void delete_file(DosKernel& kernel, Registers& regs) {
 DosResult<> set_last_write(DosKernel& kernel, const Location& at, uint16_t date, uint16_t time) {
   if (!at.exists) return DosError::file_not_found;
   if (at.is_root()) return DosError::access_denied;
-  const std::optional<timespec> when = dos_time::host_time_for({date, time, 0});
-  if (!when) return DosError::invalid_data;
+  const DosResult<timespec> when = dos_time::host_time_for({date, time, 0});
+  if (!when) return when.error();
   return kernel.host().set_modified(kernel.paths().host_path(at), *when);
 }
 
@@ -174,12 +174,13 @@ void path_forms(DosKernel& kernel, Registers& regs) {
 
 // The open request of 716Ch: BX access (bits 0-2), sharing (4-6) and 400h for an alias
 // number in DI; CX the attributes of a new file; DX the action (1 open, 2 replace,
-// 10h create).
-std::optional<OpenRequest> open_request(const Registers& regs) {
+// 10h create). 12 for an access code that is none, 1 for such an action.
+DosResult<OpenRequest> open_request(const Registers& regs) {
   constexpr FileAccess accesses[] = {FileAccess::read, FileAccess::write, FileAccess::both};
   const uint16_t access = regs.bx & 0x07;
   const uint16_t action = regs.dx;
-  if (access > 2 || action == 0 || (action & ~0x13) != 0 || (action & 0x03) == 0x03) return std::nullopt;
+  if (access > 2) return DosError::invalid_access_code;
+  if (action == 0 || (action & ~0x13) != 0 || (action & 0x03) == 0x03) return DosError::invalid_function;
   OpenRequest request;
   request.access = accesses[access];
   request.sharing = static_cast<uint8_t>(regs.bx & 0x70);
@@ -196,8 +197,8 @@ void open_or_create(DosKernel& kernel, Registers& regs) {
   if (!on_long_name_drive(kernel, regs, ds_si(regs))) return;
   const DosResult<Location> at = kernel.resolve(ds_si(regs), long_name);
   if (!at) return fail(regs, at.error());
-  const std::optional<OpenRequest> request = open_request(regs);
-  if (!request) return fail(regs, (regs.bx & 0x07) > 2 ? DosError::invalid_access_code : DosError::invalid_function);
+  const DosResult<OpenRequest> request = open_request(regs);
+  if (!request) return fail(regs, request.error());
   const DosResult<OpenedHandle> opened = file_operations::open(kernel, *at, long_name, *request);
   if (!opened) return fail(regs, opened.error());
   regs.ax = opened->handle;
@@ -249,8 +250,8 @@ void file_time_conversion(DosKernel& kernel, Registers& regs) {
     return succeed(regs);
   }
   if (regs.bl() != 1) return fail(regs, DosError::invalid_function);
-  const std::optional<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, regs.bh()});
-  if (!when) return fail(regs, DosError::invalid_data);
+  const DosResult<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, regs.bh()});
+  if (!when) return fail(regs, when.error());
   write_file_time(memory, es_di(regs), dos_time::file_time_for(*when));
   succeed(regs);
 }
