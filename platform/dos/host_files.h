@@ -1,5 +1,7 @@
-// The host's files as DOS sees them: the DOS kernel's file work over the host calls, and the
-// one place where a host error becomes a DOS error code.
+// The host's files as DOS sees them: the DOS kernel's file work over the host calls, with the
+// rules DOS keeps and the host does not: what DOS refuses to open, the read-only rule, the
+// sharing hold and the encoding of the attributes the host has no bits for; and the one
+// place where a host error becomes a DOS error code.
 #pragma once
 #include <sys/types.h>
 
