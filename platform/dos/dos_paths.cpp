@@ -32,7 +32,8 @@ std::vector<std::string> split(std::string_view path, std::string_view separator
 DosError on_the_way(DosError error) { return error == DosError::file_not_found ? DosError::path_not_found : error; }
 
 const DirectoryEntry* find_host_name(std::span<const DirectoryEntry> entries, const std::string& host_name) {
-  const auto it = std::find_if(entries.begin(), entries.end(), [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+  const auto it =
+      std::find_if(entries.begin(), entries.end(), [&](const DirectoryEntry& e) { return e.host_name == host_name; });
   return it == entries.end() ? nullptr : &*it;
 }
 

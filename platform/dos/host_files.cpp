@@ -195,7 +195,8 @@ DosResult<DirectoryListing> HostFiles::list_directory(const std::string& path) {
   host::Listing listing;
   if (const int error = calls_.list(path, listing)) return failed(error);
   const struct stat& st = listing.status;
-  return DirectoryListing{std::move(listing.names), {st.st_dev, st.st_ino, st.st_mtim, settled(st.st_mtim, listing.began)}};
+  const DirectoryStamp stamp{st.st_dev, st.st_ino, st.st_mtim, settled(st.st_mtim, listing.began)};
+  return DirectoryListing{std::move(listing.names), stamp};
 }
 
 bool HostFiles::unchanged_since(const std::string& path, const DirectoryStamp& listed) {
@@ -265,7 +266,9 @@ DosResult<size_t> HostFiles::write(int fd, off_t at, std::span<const uint8_t> by
   return moved;
 }
 
-DosResult<> HostFiles::truncate_at(int fd, off_t length) { return answer(calls_.ftruncate(fd, length), Transfer::write); }
+DosResult<> HostFiles::truncate_at(int fd, off_t length) {
+  return answer(calls_.ftruncate(fd, length), Transfer::write);
+}
 
 DosResult<> HostFiles::close(int fd, bool flush) {
   int error = 0;

@@ -164,8 +164,8 @@ void path_forms(DosKernel& kernel, Registers& regs) {
   if (regs.cl() > 2) return fail(regs, DosError::invalid_function);
   const DosResult<std::string> name = kernel.name_at(ds_si(regs));
   if (!name) return fail(regs, name.error());
-  const DosResult<std::string> path =
-      regs.cl() == 0 ? full_path(kernel, *name) : named_path(kernel, *name, regs.cl() == 1 ? NameStyle::classic : long_name);
+  const NameStyle style = regs.cl() == 1 ? NameStyle::classic : long_name;
+  const DosResult<std::string> path = regs.cl() == 0 ? full_path(kernel, *name) : named_path(kernel, *name, style);
   if (!path) return fail(regs, path.error());
   if (path->size() > longest_answer) return fail(regs, DosError::path_not_found);
   kernel.memory().write_string(es_di(regs), *path);

@@ -173,7 +173,8 @@ TEST(ShortNameCache, EveryDosNameReachesItsOwnHostFileAlone) {
   // Code 01h is in no long name and in no short name: it reaches neither file.
   EXPECT_EQ(error_of(t.call(0x716C, "\x01.sid", Regs().bx(0x20).dx(1))), DosError::file_not_found);
   EXPECT_EQ(error_of(t.call(0x3D00, "\x01.sid")), DosError::file_not_found);
-  EXPECT_EQ(error_of(t.call(0x7160, "\x01.sid", Regs().cx(2).di(transfer_area::answer.offset))), DosError::file_not_found);
+  const Registers long_form = t.call(0x7160, "\x01.sid", Regs().cx(2).di(transfer_area::answer.offset));
+  EXPECT_EQ(error_of(long_form), DosError::file_not_found);
 }
 
 uint32_t listings(TestMachine& t) { return t.machine().directory_work().listings; }
