@@ -3,7 +3,7 @@
 // literal characters, while the host entries whose names hold one are reached by their
 // aliases alone. And the directory the machine was started in: relative names reach it
 // while its path still names it, and fail with 3 once it has been removed or another
-// stands in its place.
+// stands in its place. And a directory on the way that the host will not list.
 #include "platform/dos/dos_paths.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/host/faulty_calls.h"
 #include "platform/pc/test_machine.h"
 
 namespace platform {
@@ -99,6 +100,26 @@ TEST(DosPaths, AHostEntryWhoseNameHoldsSuchACharacterIsReachedByItsAlias) {
   const Registers long_form = t.call(0x7160, "d_r~1\\in.sid", Regs().cx(2).di(transfer_area::answer.offset));
   EXPECT_FALSE(long_form.carry());
   EXPECT_EQ(t.answer(), "C:\\D_R~1\\in.sid") << "the alias stands in for the long name it has not";
+}
+
+// The DOS names of a path are read from its directories' listings: one the host will not
+// give answers the host's error, and the same path is named once the host lists it again.
+TEST(DosPaths, ADirectoryTheHostWillNotListAnswersItsError) {
+  host::FaultyCalls calls;
+  TestMachineOptions options;
+  options.host_calls = &calls;
+  TestMachine t(options);
+  t.write_file("Long Directory/Tune.sid", "");
+  host::Fault unlisted;
+  unlisted.call = host::Call::list;
+  unlisted.path = t.root().native();
+  calls.inject(unlisted);
+  const auto short_form = [&t] {
+    return t.call(0x7160, "Long Directory\\Tune.sid", Regs().cx(1).di(transfer_area::answer.offset));
+  };
+  EXPECT_EQ(error_of(short_form()), DosError::general_failure);
+  EXPECT_FALSE(short_form().carry());
+  EXPECT_EQ(t.answer(), "C:\\LONGDI~1\\TUNE.SID");
 }
 
 namespace fs = std::filesystem;
