@@ -9,7 +9,7 @@
 #include "longname/dos_services.h"
 #include "longname/redirect.h"
 #include "runtime/runtime.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
 namespace longname {
 
@@ -55,7 +55,7 @@ void Directories::RemoveDir(const LString& name) {
 void Directories::ChangeDir(const LString& name) {
   redirect_.clear_error<slot::change_dir>();
   if (name.size() >= 2 && name[2] == ':') {
-    if (!SelectDrive(name[1])) runtime_.set_io_result(platform::dos_error::invalid_drive);
+    if (!SelectDrive(name[1])) runtime_.set_io_result(code_of(platform::DosError::invalid_drive));
     // A drive alone changes only the current drive; its current directory stays.
     if (name.size() == 2) return;
   }

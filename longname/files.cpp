@@ -9,7 +9,7 @@
 #include "longname/redirect.h"
 #include "runtime/record_rules.h"
 #include "runtime/runtime.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
 namespace longname {
 
@@ -117,12 +117,15 @@ Files::EraseOutcome Files::erase_before_rewrite(runtime::RecordRef file) {
   // Through the routing table, so the erase is whichever version its slot holds now.
   runtime_.EraseFile(file);
   const uint16_t code = runtime_.io_result();
-  if (code == platform::dos_error::file_not_found && !redirect_.runs_long_version(slot::erase_file)) {
+  if (code == code_of(platform::DosError::file_not_found) && !redirect_.runs_long_version(slot::erase_file)) {
     // The short-name erase sees 8.3 names only, so a long-named file may still be there:
     // the create replaces it, which a read-only file still refuses.
     return {0, action_replace};
   }
-  if (code == 0 || code == platform::dos_error::file_not_found || code == platform::dos_error::access_denied) return {};
+  if (code == 0 || code == code_of(platform::DosError::file_not_found) ||
+      code == code_of(platform::DosError::access_denied)) {
+    return {};
+  }
   runtime_.set_io_result(code);
   return {code};
 }

@@ -1,7 +1,7 @@
 #include "longname/redirect.h"
 
 #include "longname/dos_services.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "runtime/runtime.h"
 
 namespace longname {
@@ -52,8 +52,8 @@ ServiceAnswer Redirect::answer_by(const ErrorRule& rule) {
   const platform::Registers& regs = dos_.registers;
   if (!regs.carry()) return ServiceAnswer::done;
   if (dos_.lfn_unsupported()) return ServiceAnswer::unsupported;
-  const bool denied = rule.exists_as_denied && regs.ax == platform::dos_error::file_exists;
-  set_error(rule, denied ? platform::dos_error::access_denied : regs.ax);
+  const bool denied = rule.exists_as_denied && regs.ax == code_of(platform::DosError::file_exists);
+  set_error(rule, denied ? code_of(platform::DosError::access_denied) : regs.ax);
   return ServiceAnswer::failed;
 }
 

@@ -3,7 +3,7 @@
 #include "runtime/dos_route.h"
 #include "runtime/runtime.h"
 #include "runtime/short_versions.h"
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 
 namespace runtime {
 
@@ -31,7 +31,7 @@ bool select_drive(Runtime& runtime, char letter) {
 
 void ChangeDir(Runtime& runtime, const LString& name) {
   if (name.size() >= 2 && name[2] == ':') {
-    if (!select_drive(runtime, name[1])) runtime.set_io_result(platform::dos_error::invalid_drive);
+    if (!select_drive(runtime, name[1])) runtime.set_io_result(code_of(platform::DosError::invalid_drive));
     // A drive alone changes only the current drive.
     if (name.size() == 2) return;
   }

@@ -12,12 +12,14 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/dos/dos_error.h"
 #include "platform/machine/registers.h"
 #include "platform/machine/transfer_area.h"
 #include "platform/pc/machine.h"
@@ -46,6 +48,41 @@ class Regs {
   }
   Registers regs_;
 };
+
+// The DOS error a call answered: carry set and the code in AX; nullopt when carry is clear.
+inline std::optional<DosError> error_of(const Registers& regs) {
+  if (!regs.carry()) return std::nullopt;
+  return static_cast<DosError>(regs.ax);
+}
+
+// What a call answered, as a row of a test table gives it: a DOS error (carry set, AX its
+// code), or AX with carry clear.
+struct Answer {
+  Answer(DosError code) : carry(true), ax(code_of(code)) {}
+  Answer(uint16_t value) : ax(value) {}
+  static Answer of(const Registers& regs) {
+    Answer answer(regs.ax);
+    answer.carry = regs.carry();
+    return answer;
+  }
+  // Carry set and AX = 7100h, which is no DOS error: the function is not there, as Windows
+  // answers a long-filename function it lacks.
+  static Answer unsupported() {
+    Answer answer(uint16_t{0x7100});
+    answer.carry = true;
+    return answer;
+  }
+  bool operator==(const Answer&) const = default;
+
+  bool carry = false;
+  uint16_t ax = 0;
+};
+
+// A failing check names a code by its number.
+inline void PrintTo(DosError error, std::ostream* out) { *out << "DOS error " << code_of(error); }
+inline void PrintTo(const Answer& answer, std::ostream* out) {
+  *out << "AX " << answer.ax << (answer.carry ? " with carry set" : " with carry clear");
+}
 
 struct TestDrive {
   char letter = 'D';

@@ -1,6 +1,5 @@
 // The classic INT 21h functions that take names: they parse a name as DOS does (upper
 // case, cut to 8.3) and see only the short names of the host entries.
-#include "platform/host/dos_errors.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/file_operations.h"
 
@@ -11,36 +10,33 @@ constexpr NameStyle classic = NameStyle::classic;
 constexpr size_t longest_classic_directory = 63;  // the 64 bytes of a 47h answer
 
 void make_directory(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (kernel.resolve(regs, ds_dx(regs), classic, at)) answer(regs, file_operations::make_directory(kernel, at, classic));
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), classic);
+  answer(regs, at ? file_operations::make_directory(kernel, *at, classic) : at.error());
 }
 
 void remove_directory(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (kernel.resolve(regs, ds_dx(regs), classic, at)) answer(regs, file_operations::remove_directory(kernel, at));
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), classic);
+  answer(regs, at ? file_operations::remove_directory(kernel, *at) : at.error());
 }
 
 void change_directory(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (kernel.resolve(regs, ds_dx(regs), classic, at)) answer(regs, file_operations::change_directory(kernel, at));
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), classic);
+  answer(regs, at ? file_operations::change_directory(kernel, *at) : at.error());
 }
 
 void open_with(DosKernel& kernel, Registers& regs, const OpenRequest& request) {
-  Location at;
-  if (!kernel.resolve(regs, ds_dx(regs), classic, at)) return;
-  uint16_t handle = 0;
-  OpenAction action{};
-  if (const uint16_t error = file_operations::open(kernel, at, classic, request, handle, action)) {
-    return fail(regs, error);
-  }
-  regs.ax = handle;
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), classic);
+  if (!at) return fail(regs, at.error());
+  const DosResult<OpenedHandle> opened = file_operations::open(kernel, *at, classic, request);
+  if (!opened) return fail(regs, opened.error());
+  regs.ax = opened->handle;
   succeed(regs);
 }
 
 // 3Ch: creates the file, or empties the one that is there, open for reading and writing.
 void create_file(DosKernel& kernel, Registers& regs) {
   OpenRequest request;
-  request.access = host::Access::both;
+  request.access = FileAccess::both;
   request.open_existing = false;
   request.truncate_existing = true;
   request.create_missing = true;
@@ -50,9 +46,9 @@ void create_file(DosKernel& kernel, Registers& regs) {
 
 // 3Dh: AL holds the access (0 read, 1 write, 2 both) and the sharing mode.
 void open_file(DosKernel& kernel, Registers& regs) {
-  constexpr host::Access accesses[] = {host::Access::read, host::Access::write, host::Access::both};
+  constexpr FileAccess accesses[] = {FileAccess::read, FileAccess::write, FileAccess::both};
   const uint8_t access = regs.al() & 0x07;
-  if (access > 2) return fail(regs, dos_error::invalid_access_code);
+  if (access > 2) return fail(regs, DosError::invalid_access_code);
   OpenRequest request;
   request.access = accesses[access];
   request.sharing = regs.al() & 0x70;
@@ -60,19 +56,19 @@ void open_file(DosKernel& kernel, Registers& regs) {
 }
 
 void delete_file(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (kernel.resolve(regs, ds_dx(regs), classic, at)) answer(regs, file_operations::remove_file(kernel, at));
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), classic);
+  answer(regs, at ? file_operations::remove_file(kernel, *at) : at.error());
 }
 
 // 43h: AL = 0 gets the attributes into CX (and AX, as DOS leaves them), AL = 1 sets CX.
 void file_attributes(DosKernel& kernel, Registers& regs) {
-  if (regs.al() > 1) return fail(regs, dos_error::invalid_function);
-  Location at;
-  if (!kernel.resolve(regs, ds_dx(regs), classic, at)) return;
-  if (regs.al() == 1) return answer(regs, file_operations::set_attributes(kernel, at, regs.cx));
-  uint16_t attributes = 0;
-  if (const uint16_t error = file_operations::get_attributes(kernel, at, attributes)) return fail(regs, error);
-  regs.cx = regs.ax = attributes;
+  if (regs.al() > 1) return fail(regs, DosError::invalid_function);
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), classic);
+  if (!at) return fail(regs, at.error());
+  if (regs.al() == 1) return answer(regs, file_operations::set_attributes(kernel, *at, regs.cx));
+  const DosResult<uint8_t> attributes = file_operations::get_attributes(kernel, *at);
+  if (!attributes) return fail(regs, attributes.error());
+  regs.cx = regs.ax = *attributes;
   succeed(regs);
 }
 
@@ -81,22 +77,21 @@ void file_attributes(DosKernel& kernel, Registers& regs) {
 void current_directory(DosKernel& kernel, Registers& regs) {
   DosPaths& paths = kernel.paths();
   const int drive = regs.dl() == 0 ? paths.current_drive() : regs.dl() - 1;
-  if (paths.drive(drive) == nullptr) return fail(regs, dos_error::invalid_drive);
-  std::string path;
-  if (const uint16_t error = paths.current_names(drive, classic, path)) {
-    return fail(regs, error);
-  }
+  if (paths.drive(drive) == nullptr) return fail(regs, DosError::invalid_drive);
+  const DosResult<std::string> path = paths.current_names(drive, classic);
+  if (!path) return fail(regs, path.error());
   // A directory deeper than DOS can name would not fit the caller's area.
-  if (path.size() > longest_classic_directory) return fail(regs, dos_error::path_not_found);
-  kernel.memory().write_string(ds_si(regs), path);
+  if (path->size() > longest_classic_directory) return fail(regs, DosError::path_not_found);
+  kernel.memory().write_string(ds_si(regs), *path);
   regs.ax = 0x0100;
   succeed(regs);
 }
 
 void rename_file(DosKernel& kernel, Registers& regs) {
-  Location from, to;
-  if (!kernel.resolve(regs, ds_dx(regs), classic, from) || !kernel.resolve(regs, es_di(regs), classic, to)) return;
-  answer(regs, file_operations::rename(kernel, from, to, classic));
+  const DosResult<Location> from = kernel.resolve(ds_dx(regs), classic);
+  if (!from) return fail(regs, from.error());
+  const DosResult<Location> to = kernel.resolve(es_di(regs), classic);
+  answer(regs, to ? file_operations::rename(kernel, *from, *to, classic) : to.error());
 }
 
 constexpr ServiceRow rows[] = {

@@ -56,66 +56,65 @@ struct Row {
   const char* what;
   std::vector<Call> before;
   Call call;
-  bool carry;
-  uint16_t ax;
+  Answer answer;
 };
 
 constexpr uint16_t first_file = 5;
 
 const Row rows[] = {
-    {"open an existing file", {}, {0x3D02, "EXIST.TXT"}, false, first_file},
-    {"open a missing file", {}, {0x3D02, "MISSING.TXT"}, true, 2},
-    {"open in a missing directory", {}, {0x3D02, "NODIR\\X.TXT"}, true, 3},
-    {"open a directory", {}, {0x3D02, "DIR1"}, true, 5},
-    {"open a directory to read", {}, {0x3D00, "DIR1"}, true, 5},
-    {"open a FIFO", {}, {0x3D00, "PIPE"}, true, 5},
-    {"open a link to a file", {}, {0x3D02, "LINK.TXT"}, false, first_file},
-    {"open a link to a FIFO", {}, {0x3D01, "PIPELINK"}, true, 5},
-    {"a blank inside a name is kept", {}, {0x3D02, "A B.TXT"}, true, 2},
-    {"a blank before the dot pads", {}, {0x3D02, "EXIST .TXT"}, false, first_file},
-    {"a long name is cut to 8.3", {}, {0x3D02, "LONGFILENAME.SID"}, false, first_file},
-    {"lower case is upper-cased", {}, {0x3D02, "upper.txt"}, false, first_file},
-    {"slashes separate too", {}, {0x3D00, "/DIR1/INNER.TXT"}, false, first_file},
-    {"a path with a drive and dots", {}, {0x3D00, "C:DIR1\\..\\DIR1\\.\\INNER.TXT"}, false, first_file},
-    {"\"..\" at the root stays there", {}, {0x3D00, "..\\..\\EXIST.TXT"}, false, first_file},
-    {"a drive with nothing behind it", {}, {0x3D00, "Q:\\EXIST.TXT"}, true, 15},
-    {"an access code DOS lacks", {}, {0x3D03, "EXIST.TXT"}, true, 12},
-    {"open read-only to write", {}, {0x3D02, "READONLY.TXT"}, true, 5},
-    {"open read-only to read", {}, {0x3D00, "READONLY.TXT"}, false, first_file},
-    {"a long name reached by its alias", {}, {0x3D00, "LONGFI~1.SID"}, false, first_file},
-    {"create over a read-only file", {}, {0x3C00, "READONLY.TXT"}, true, 5},
-    {"create over a directory", {}, {0x3C00, "DIR1"}, true, 5},
-    {"create over a FIFO", {}, {0x3C00, "PIPE"}, true, 5},
-    {"create a new file", {}, {0x3C00, "NEW.TXT"}, false, first_file},
-    {"create a name DOS cannot hold", {}, {0x3C00, "A?B.TXT"}, true, 3},
-    {"delete a missing file", {}, {0x4100, "MISSING.TXT"}, true, 2},
-    {"delete in a missing directory", {}, {0x4100, "NODIR\\X.TXT"}, true, 3},
-    {"delete a read-only file", {}, {0x4100, "READONLY.TXT"}, true, 5},
-    {"delete a directory", {}, {0x4100, "DIR1"}, true, 5},
-    {"mkdir an existing directory", {}, {0x3900, "DIR1"}, true, 5},
-    {"mkdir where a file has the name", {}, {0x3900, "EXIST.TXT"}, true, 5},
-    {"mkdir in a missing directory", {}, {0x3900, "NODIR\\NEW"}, true, 3},
-    {"rmdir a non-empty directory", {}, {0x3A00, "DIR1"}, true, 5},
-    {"rmdir the current directory as .", {{0x3B00, "EMPTYDIR"}}, {0x3A00, "."}, true, 16},
-    {"rmdir the current directory by name", {{0x3B00, "EMPTYDIR"}}, {0x3A00, "\\EMPTYDIR"}, true, 16},
-    {"rmdir a missing directory", {}, {0x3A00, "NODIR"}, true, 3},
-    {"rmdir an empty directory", {}, {0x3A00, "EMPTYDIR"}, false, 0x3A00},
-    {"chdir to a missing directory", {}, {0x3B00, "NODIR"}, true, 3},
-    {"chdir to a file", {}, {0x3B00, "EXIST.TXT"}, true, 3},
-    {"chdir leaves AX", {}, {0x3B00, "DIR1"}, false, 0x3B00},
-    {"rename onto an existing name", {}, {0x5600, "EXIST.TXT", "UPPER.TXT"}, true, 5},
-    {"rename across directories", {}, {0x5600, "EXIST.TXT", "DIR1\\MOVED.TXT"}, false, 0x5600},
-    {"rename a missing file", {}, {0x5600, "MISSING.TXT", "OTHER.TXT"}, true, 2},
-    {"rename a read-only file", {}, {0x5600, "READONLY.TXT", "RO2.TXT"}, false, 0x5600},
-    {"attributes of a missing file", {}, {0x4300, "MISSING.TXT"}, true, 2},
-    {"attributes of a file", {}, {0x4300, "EXIST.TXT"}, false, 0x20},
-    {"attributes of a directory", {}, {0x4300, "DIR1"}, false, 0x10},
-    {"attributes of a read-only file", {}, {0x4300, "READONLY.TXT"}, false, 0x21},
-    {"set attributes of a missing file", {}, {0x4301, "MISSING.TXT", "", 0x20}, true, 2},
-    {"set the directory bit", {}, {0x4301, "EXIST.TXT", "", 0x10}, true, 5},
-    {"current directory of C:", {}, {0x4700}, false, 0x0100},
-    {"current directory of a missing drive", {}, {0x4700, "", "", 0, 25}, true, 15},
-    {"an unknown function", {}, {0x6C00}, true, 1},
+    {"open an existing file", {}, {0x3D02, "EXIST.TXT"}, first_file},
+    {"open a missing file", {}, {0x3D02, "MISSING.TXT"}, DosError::file_not_found},
+    {"open in a missing directory", {}, {0x3D02, "NODIR\\X.TXT"}, DosError::path_not_found},
+    {"open a directory", {}, {0x3D02, "DIR1"}, DosError::access_denied},
+    {"open a directory to read", {}, {0x3D00, "DIR1"}, DosError::access_denied},
+    {"open a FIFO", {}, {0x3D00, "PIPE"}, DosError::access_denied},
+    {"open a link to a file", {}, {0x3D02, "LINK.TXT"}, first_file},
+    {"open a link to a FIFO", {}, {0x3D01, "PIPELINK"}, DosError::access_denied},
+    {"a blank inside a name is kept", {}, {0x3D02, "A B.TXT"}, DosError::file_not_found},
+    {"a blank before the dot pads", {}, {0x3D02, "EXIST .TXT"}, first_file},
+    {"a long name is cut to 8.3", {}, {0x3D02, "LONGFILENAME.SID"}, first_file},
+    {"lower case is upper-cased", {}, {0x3D02, "upper.txt"}, first_file},
+    {"slashes separate too", {}, {0x3D00, "/DIR1/INNER.TXT"}, first_file},
+    {"a path with a drive and dots", {}, {0x3D00, "C:DIR1\\..\\DIR1\\.\\INNER.TXT"}, first_file},
+    {"\"..\" at the root stays there", {}, {0x3D00, "..\\..\\EXIST.TXT"}, first_file},
+    {"a drive with nothing behind it", {}, {0x3D00, "Q:\\EXIST.TXT"}, DosError::invalid_drive},
+    {"an access code DOS lacks", {}, {0x3D03, "EXIST.TXT"}, DosError::invalid_access_code},
+    {"open read-only to write", {}, {0x3D02, "READONLY.TXT"}, DosError::access_denied},
+    {"open read-only to read", {}, {0x3D00, "READONLY.TXT"}, first_file},
+    {"a long name reached by its alias", {}, {0x3D00, "LONGFI~1.SID"}, first_file},
+    {"create over a read-only file", {}, {0x3C00, "READONLY.TXT"}, DosError::access_denied},
+    {"create over a directory", {}, {0x3C00, "DIR1"}, DosError::access_denied},
+    {"create over a FIFO", {}, {0x3C00, "PIPE"}, DosError::access_denied},
+    {"create a new file", {}, {0x3C00, "NEW.TXT"}, first_file},
+    {"create a name DOS cannot hold", {}, {0x3C00, "A?B.TXT"}, DosError::path_not_found},
+    {"delete a missing file", {}, {0x4100, "MISSING.TXT"}, DosError::file_not_found},
+    {"delete in a missing directory", {}, {0x4100, "NODIR\\X.TXT"}, DosError::path_not_found},
+    {"delete a read-only file", {}, {0x4100, "READONLY.TXT"}, DosError::access_denied},
+    {"delete a directory", {}, {0x4100, "DIR1"}, DosError::access_denied},
+    {"mkdir an existing directory", {}, {0x3900, "DIR1"}, DosError::access_denied},
+    {"mkdir where a file has the name", {}, {0x3900, "EXIST.TXT"}, DosError::access_denied},
+    {"mkdir in a missing directory", {}, {0x3900, "NODIR\\NEW"}, DosError::path_not_found},
+    {"rmdir a non-empty directory", {}, {0x3A00, "DIR1"}, DosError::access_denied},
+    {"rmdir the current directory as .", {{0x3B00, "EMPTYDIR"}}, {0x3A00, "."}, DosError::current_directory},
+    {"rmdir the current directory by name", {{0x3B00, "EMPTYDIR"}}, {0x3A00, "\\EMPTYDIR"}, DosError::current_directory},
+    {"rmdir a missing directory", {}, {0x3A00, "NODIR"}, DosError::path_not_found},
+    {"rmdir an empty directory", {}, {0x3A00, "EMPTYDIR"}, 0x3A00},
+    {"chdir to a missing directory", {}, {0x3B00, "NODIR"}, DosError::path_not_found},
+    {"chdir to a file", {}, {0x3B00, "EXIST.TXT"}, DosError::path_not_found},
+    {"chdir leaves AX", {}, {0x3B00, "DIR1"}, 0x3B00},
+    {"rename onto an existing name", {}, {0x5600, "EXIST.TXT", "UPPER.TXT"}, DosError::access_denied},
+    {"rename across directories", {}, {0x5600, "EXIST.TXT", "DIR1\\MOVED.TXT"}, 0x5600},
+    {"rename a missing file", {}, {0x5600, "MISSING.TXT", "OTHER.TXT"}, DosError::file_not_found},
+    {"rename a read-only file", {}, {0x5600, "READONLY.TXT", "RO2.TXT"}, 0x5600},
+    {"attributes of a missing file", {}, {0x4300, "MISSING.TXT"}, DosError::file_not_found},
+    {"attributes of a file", {}, {0x4300, "EXIST.TXT"}, 0x20},
+    {"attributes of a directory", {}, {0x4300, "DIR1"}, 0x10},
+    {"attributes of a read-only file", {}, {0x4300, "READONLY.TXT"}, 0x21},
+    {"set attributes of a missing file", {}, {0x4301, "MISSING.TXT", "", 0x20}, DosError::file_not_found},
+    {"set the directory bit", {}, {0x4301, "EXIST.TXT", "", 0x10}, DosError::access_denied},
+    {"current directory of C:", {}, {0x4700}, 0x0100},
+    {"current directory of a missing drive", {}, {0x4700, "", "", 0, 25}, DosError::invalid_drive},
+    {"an unknown function", {}, {0x6C00}, DosError::invalid_function},
 };
 
 TEST(ClassicServices, AnswerAsDos) {
@@ -124,9 +123,7 @@ TEST(ClassicServices, AnswerAsDos) {
     TestMachine t;
     lay_tree(t);
     for (const Call& call : row.before) ASSERT_FALSE(make_call(t, call).carry());
-    const Registers after = make_call(t, row.call);
-    EXPECT_EQ(after.carry(), row.carry);
-    EXPECT_EQ(after.ax, row.ax);
+    EXPECT_EQ(Answer::of(make_call(t, row.call)), row.answer);
   }
 }
 
@@ -172,12 +169,10 @@ TEST(ClassicServices, ReadStopsAtTheEndAndWriteNeedsWriteAccess) {
   EXPECT_EQ(transfer(t, 0x3F00, handle, 4).ax, 3);
   EXPECT_EQ(transfer(t, 0x3F00, handle, 4).ax, 0);
   const Registers write = transfer(t, 0x4000, handle, 1);
-  EXPECT_TRUE(write.carry());
-  EXPECT_EQ(write.ax, 5);
+  EXPECT_EQ(error_of(write), DosError::access_denied);
   const uint16_t writer = open(t, "UPPER.TXT", 0x3D01);
   const Registers read = transfer(t, 0x3F00, writer, 1);
-  EXPECT_TRUE(read.carry());
-  EXPECT_EQ(read.ax, 5);
+  EXPECT_EQ(error_of(read), DosError::access_denied);
 }
 
 TEST(ClassicServices, OneByteWrittenAtOffset17ChangesOnlyThatByte) {
@@ -205,14 +200,12 @@ TEST(ClassicServices, SeekPastTheEndThenWriteGrowsTheFile) {
   EXPECT_EQ(transfer(t, 0x4000, handle, 1).ax, 1);
   EXPECT_EQ(seek(t, handle, 2, 0).ax, 18);
   EXPECT_EQ(seek(t, handle, 1, -18).ax, 0);
-  const Registers before_start = seek(t, handle, 1, -1);
-  EXPECT_TRUE(before_start.carry());
+  EXPECT_EQ(error_of(seek(t, handle, 1, -1)), DosError::negative_seek);
   EXPECT_EQ(seek(t, handle, 1, 0).ax, 0) << "the pointer stayed";
   t.call(0x3E00, Regs().bx(handle));
   EXPECT_EQ(t.read_file("EXIST.TXT").size(), 18u);
   const Registers bad = seek(t, 19, 0, 0);
-  EXPECT_TRUE(bad.carry());
-  EXPECT_EQ(bad.ax, 6);
+  EXPECT_EQ(error_of(bad), DosError::invalid_handle);
 }
 
 // Each handle has its own file pointer: a read moves it by what was read, and a write of
@@ -241,12 +234,10 @@ TEST(ClassicServices, CloseTwiceAndNoHandleLeft) {
   const uint16_t handle = open(t, "EXIST.TXT", 0x3D00);
   EXPECT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
   const Registers again = t.call(0x3E00, Regs().bx(handle));
-  EXPECT_TRUE(again.carry());
-  EXPECT_EQ(again.ax, 6);
+  EXPECT_EQ(error_of(again), DosError::invalid_handle);
   for (int i = 5; i < 20; ++i) open(t, "EXIST.TXT", 0x3D00);
   const Registers full = t.call(0x3D00, "EXIST.TXT");
-  EXPECT_TRUE(full.carry());
-  EXPECT_EQ(full.ax, 4);
+  EXPECT_EQ(error_of(full), DosError::too_many_open_files);
 }
 
 TEST(ClassicServices, ClearingReadOnlyLetsAWriteOpenSucceed) {
@@ -256,8 +247,8 @@ TEST(ClassicServices, ClearingReadOnlyLetsAWriteOpenSucceed) {
   EXPECT_EQ(t.call(0x4300, "READONLY.TXT").cx, 0x20);
   EXPECT_FALSE(t.call(0x3D02, "READONLY.TXT").carry());
   EXPECT_FALSE(t.call(0x4301, "EXIST.TXT", Regs().cx(0x21)).carry());
-  EXPECT_EQ(t.call(0x3D02, "EXIST.TXT").ax, 5);
-  EXPECT_EQ(t.call(0x4100, "EXIST.TXT").ax, 5);
+  EXPECT_EQ(error_of(t.call(0x3D02, "EXIST.TXT")), DosError::access_denied);
+  EXPECT_EQ(error_of(t.call(0x4100, "EXIST.TXT")), DosError::access_denied);
   struct stat st {};
   ASSERT_EQ(::stat(t.host("EXIST.TXT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0u) << "read-only takes every write permission away";
@@ -285,7 +276,7 @@ TEST(ClassicServices, RenameMovesTheFileAndCurrentDirectoryFollowsChdir) {
   EXPECT_FALSE(t.call(0x4700, regs).carry());
   EXPECT_EQ(t.answer(), "DIR1");
   EXPECT_FALSE(t.call(0x3D00, "MOVED.TXT").carry()) << "relative to the new directory";
-  EXPECT_EQ(t.call(0x5600, "\\DIR1", "\\DIR2").ax, 5) << "the current directory is in use";
+  EXPECT_EQ(error_of(t.call(0x5600, "\\DIR1", "\\DIR2")), DosError::access_denied) << "the current directory is in use";
 }
 
 TEST(ClassicServices, DrivesAreSelectedOnlyWhenMapped) {
@@ -299,7 +290,7 @@ TEST(ClassicServices, DrivesAreSelectedOnlyWhenMapped) {
   EXPECT_EQ(t.call(0x1900).al(), 3);
   EXPECT_FALSE(t.call(0x3C00, "ON-D.TXT").carry());
   EXPECT_TRUE(std::filesystem::exists(t.drive_root('D') / "ON-D.TXT"));
-  EXPECT_EQ(t.call(0x5600, "D:ON-D.TXT", "C:\\ON-C.TXT").ax, 17);
+  EXPECT_EQ(error_of(t.call(0x5600, "D:ON-D.TXT", "C:\\ON-C.TXT")), DosError::not_same_device);
 }
 
 TEST(ClassicServices, ConsoleHandlesReadALineAndWrite) {
@@ -340,8 +331,7 @@ TEST(ClassicServices, AWriterHoldsTheFileAgainstOtherPrograms) {
   const uint16_t again = open(t, "DATA.TXT", 0x3D01);
   for (const uint16_t ax : {0x3D01, 0x3D02, 0x3C00}) {
     const Registers refused = other_call(ax);
-    EXPECT_TRUE(refused.carry()) << std::hex << ax;
-    EXPECT_EQ(refused.ax, 32) << std::hex << ax;
+    EXPECT_EQ(error_of(refused), DosError::sharing_violation) << std::hex << ax;
   }
   EXPECT_EQ(t.read_file("DATA.TXT"), "0123456789") << "the refused create emptied nothing";
   EXPECT_FALSE(other_call(0x3D00).carry()) << "a reader is let in";
@@ -388,8 +378,7 @@ TEST(ClassicServices, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
     for (const auto& open : opens) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(open.ax) + " BX " + std::to_string(open.regs.bx));
       const Registers after = t.call(open.ax, name, open.regs);
-      EXPECT_TRUE(after.carry());
-      EXPECT_EQ(after.ax, 5);
+      EXPECT_EQ(error_of(after), DosError::access_denied);
     }
   }
   const auto took = std::chrono::steady_clock::now() - started;

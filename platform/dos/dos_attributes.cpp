@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "platform/host/dos_errors.h"
 
 namespace platform::dos_attributes {
 namespace {
@@ -12,25 +11,27 @@ constexpr uint8_t settable = read_only | hidden | system | archive;
 
 }  // namespace
 
-uint8_t of(host::Files& host, const std::string& path, const host::FileStatus& status) {
+uint8_t of(HostFiles& host, const std::string& path, const FileStatus& status) {
   const std::optional<uint8_t> stored = host.stored_attributes(path);
-  if (status.kind == host::Kind::directory) return directory | (stored.value_or(0) & settable);
+  if (status.kind == FileKind::directory) return directory | (stored.value_or(0) & settable);
   // A file that carries no attributes, or lives where none are kept, is as DOS creates
   // it: waiting to be archived.
   const uint8_t kept = stored ? (*stored & (hidden | system | archive)) : archive;
   return kept | (status.read_only ? read_only : 0);
 }
 
-uint16_t set(host::Files& host, const std::string& path, const host::FileStatus& status, uint16_t attributes) {
-  if ((attributes & ~uint16_t{settable}) != 0) return dos_error::access_denied;
-  if (status.kind == host::Kind::regular) {
-    if (const uint16_t error = host.set_read_only(path, status, (attributes & read_only) != 0)) return error;
-  } else if (status.kind != host::Kind::directory) {
-    return dos_error::access_denied;
+DosResult<> set(HostFiles& host, const std::string& path, const FileStatus& status, uint16_t attributes) {
+  if ((attributes & ~uint16_t{settable}) != 0) return DosError::access_denied;
+  if (status.kind == FileKind::regular) {
+    if (DosResult<> done = host.set_read_only(path, status, (attributes & read_only) != 0); !done) return done;
+  } else if (status.kind != FileKind::directory) {
+    return DosError::access_denied;
   }
-  // Where the file system keeps no extended attributes, hidden and system are not kept.
-  host.store_attributes(path, static_cast<uint8_t>(attributes));
-  return 0;
+  // Where the host keeps no extended attributes for the entry, hidden and system are not
+  // kept and the entry reads as DOS creates it: the read-only bit, which the host does keep,
+  // is what the call must not lose, so a store that fails does not fail the call.
+  static_cast<void>(host.store_attributes(path, static_cast<uint8_t>(attributes)));
+  return {};
 }
 
 }  // namespace platform::dos_attributes

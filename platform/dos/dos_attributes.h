@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 
 namespace platform::dos_attributes {
 
@@ -15,8 +15,8 @@ constexpr uint8_t volume_label = 0x08;
 constexpr uint8_t directory = 0x10;
 constexpr uint8_t archive = 0x20;
 
-uint8_t of(host::Files& host, const std::string& path, const host::FileStatus& status);
+uint8_t of(HostFiles& host, const std::string& path, const FileStatus& status);
 // 5 for the directory or volume-label bit, or an entry that is neither file nor directory.
-uint16_t set(host::Files& host, const std::string& path, const host::FileStatus& status, uint16_t attributes);
+DosResult<> set(HostFiles& host, const std::string& path, const FileStatus& status, uint16_t attributes);
 
 }  // namespace platform::dos_attributes

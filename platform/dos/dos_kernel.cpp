@@ -1,21 +1,25 @@
 // The kernel's state and its INT 21h dispatch.
 #include "platform/dos/dos_kernel.h"
 
-#include "platform/host/dos_errors.h"
 
 namespace platform {
 
-void fail(Registers& regs, uint16_t code) {
-  regs.ax = code;
+void fail(Registers& regs, DosError error) {
+  regs.ax = code_of(error);
   regs.set_carry(true);
 }
 
 void succeed(Registers& regs) { regs.set_carry(false); }
 
-void answer_unsupported(Registers& regs) { fail(regs, 0x7100); }
+// 7100h is no DOS error code: it is what AX holds after a call to a function that is not
+// there, as Windows answers it.
+void answer_unsupported(Registers& regs) {
+  regs.ax = 0x7100;
+  regs.set_carry(true);
+}
 
-void answer(Registers& regs, uint16_t error) {
-  if (error != 0) return fail(regs, error);
+void answer(Registers& regs, const DosResult<>& done) {
+  if (!done) return fail(regs, done.error());
   succeed(regs);
 }
 
@@ -50,22 +54,21 @@ void DosKernel::int21(Registers& regs) {
     return service(*this, regs);
   }
   const Service service = functions_[regs.ah()];
-  if (service == nullptr) return fail(regs, dos_error::invalid_function);
+  if (service == nullptr) return fail(regs, DosError::invalid_function);
   service(*this, regs);
 }
 
-std::optional<std::string> DosKernel::name_at(FarPtr at) const {
+DosResult<std::string> DosKernel::name_at(FarPtr at) const {
   constexpr size_t longest_path = 260;
   std::string name = memory_.read_string(at, longest_path + 1);
-  if (name.size() > longest_path) return std::nullopt;
+  if (name.size() > longest_path) return DosError::path_not_found;
   return name;
 }
 
-bool DosKernel::resolve(Registers& regs, FarPtr at, NameStyle style, Location& out) {
-  const std::optional<std::string> name = name_at(at);
-  const uint16_t error = name ? paths_.resolve(*name, style, out) : dos_error::path_not_found;
-  if (error != 0) fail(regs, error);
-  return error == 0;
+DosResult<Location> DosKernel::resolve(FarPtr at, NameStyle style) {
+  const DosResult<std::string> name = name_at(at);
+  if (!name) return name.error();
+  return paths_.resolve(*name, style);
 }
 
 bool DosKernel::long_names_on(int drive) const {

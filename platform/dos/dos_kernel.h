@@ -9,11 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/dos/search_services.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_result.h"
 #include "platform/dos/file_handles.h"
+#include "platform/dos/host_files.h"
+#include "platform/dos/search_services.h"
 #include "platform/host/host_calls.h"
-#include "platform/host/host_files.h"
 #include "platform/machine/machine_config.h"
 #include "platform/machine/memory.h"
 #include "platform/machine/registers.h"
@@ -36,10 +38,10 @@ std::span<const ServiceRow> handle_services();     // by AH: open handles
 std::span<const ServiceRow> search_services();     // by AH: DTA and directory search
 std::span<const ServiceRow> long_name_services();  // by AL of AH = 71h
 
-void fail(Registers& regs, uint16_t code);  // carry set, AX = the DOS code
-void succeed(Registers& regs);              // carry clear
-void answer_unsupported(Registers& regs);   // carry set, AX = 7100h: no long-filename service
-void answer(Registers& regs, uint16_t error);  // fail with the code, or succeed for 0
+void fail(Registers& regs, DosError error);           // carry set, AX = the DOS code
+void succeed(Registers& regs);                        // carry clear
+void answer_unsupported(Registers& regs);             // carry set, AX = 7100h: no long-filename service
+void answer(Registers& regs, const DosResult<>& done);  // fail with its code, or succeed
 FarPtr ds_dx(const Registers& regs);
 FarPtr ds_si(const Registers& regs);
 FarPtr es_di(const Registers& regs);
@@ -56,7 +58,7 @@ class DosKernel {
 
   RealMemory& memory() { return memory_; }
   Console& console() { return console_; }
-  host::Files& host() { return host_; }
+  HostFiles& host() { return host_; }
   DosPaths& paths() { return paths_; }
   FileHandles& handles() { return handles_; }
   DirectorySearches& searches() { return searches_; }
@@ -65,11 +67,11 @@ class DosKernel {
   // What the console gave on a line read and the program has not read yet.
   std::string& console_input() { return console_input_; }
 
-  // A zero-terminated name from the program's memory; nullopt when it is longer than any
-  // path a service takes.
-  std::optional<std::string> name_at(FarPtr at) const;
-  // Resolves the path at `at`; when it cannot be resolved the registers carry the code.
-  bool resolve(Registers& regs, FarPtr at, NameStyle style, Location& out);
+  // A zero-terminated name from the program's memory; 3 when it is longer than any path a
+  // service takes.
+  DosResult<std::string> name_at(FarPtr at) const;
+  // The path at `at`, resolved.
+  DosResult<Location> resolve(FarPtr at, NameStyle style);
   // False for a drive marked as having no long names, where every 71xxh answers 7100h.
   bool long_names_on(int drive) const;
 
@@ -80,7 +82,7 @@ class DosKernel {
   Console& console_;
   bool long_names_;
   host::PosixCalls posix_calls_;  // the host's own calls, unless the configuration gives others
-  host::Files host_;
+  HostFiles host_;
   DosPaths paths_;
   FileHandles handles_;
   DirectorySearches searches_;

@@ -4,8 +4,7 @@
 #include <algorithm>
 
 #include "platform/names/cp437.h"
-#include "platform/host/dos_errors.h"
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 #include "platform/names/short_names.h"
 
 namespace platform {
@@ -29,19 +28,22 @@ std::vector<std::string> split(std::string_view path, std::string_view separator
   return parts;
 }
 
-const DirectoryEntry* find_entry(const std::vector<DirectoryEntry>* entries, auto&& matches) {
-  if (entries == nullptr) return nullptr;
+// A directory on the way that is gone is a path that is not found.
+DosError on_the_way(DosError error) { return error == DosError::file_not_found ? DosError::path_not_found : error; }
+
+const DirectoryEntry* find_host_name(std::span<const DirectoryEntry> entries, const std::string& host_name) {
+  const auto it =
+      std::find_if(entries.begin(), entries.end(), [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+  return it == entries.end() ? nullptr : &*it;
+}
+
+// The host name of the first of a directory's entries that matches, nullopt when none does.
+DosResult<std::optional<std::string>> first_match(const DosResult<std::span<const DirectoryEntry>>& entries,
+                                                  auto&& matches) {
+  if (!entries) return entries.error();
   const auto it = std::find_if(entries->begin(), entries->end(), matches);
-  return it == entries->end() ? nullptr : &*it;
-}
-
-const DirectoryEntry* find_host_name(const std::vector<DirectoryEntry>* entries, const std::string& host_name) {
-  return find_entry(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
-}
-
-std::optional<std::string> host_name_of(const DirectoryEntry* entry) {
-  if (entry == nullptr) return std::nullopt;
-  return entry->host_name;
+  if (it == entries->end()) return std::nullopt;
+  return it->host_name;
 }
 
 // The host name of the entry of the directory's names that a component matches, in the
@@ -49,17 +51,16 @@ std::optional<std::string> host_name_of(const DirectoryEntry* entry) {
 // is no alias is the upper-cased long name of its entry, so only a component of an alias's
 // form can match a short name and no long name, and only then are the directory's short
 // names needed. An entry without a long name is reached by its alias alone.
-std::optional<std::string> listed_match(ShortNameCache& names, const std::string& directory,
-                                        std::string_view component, NameStyle style, uint16_t& error) {
+DosResult<std::optional<std::string>> listed_match(ShortNameCache& names, const std::string& directory,
+                                                   std::string_view component, NameStyle style) {
   if (style == NameStyle::classic) {
-    return host_name_of(find_entry(names.entries(directory, error),
-                                   [&](const DirectoryEntry& e) { return e.short_name == component; }));
+    return first_match(names.entries(directory), [&](const DirectoryEntry& e) { return e.short_name == component; });
   }
-  std::optional<std::string> found = names.long_name_match(directory, component, error);
-  if (found || error != 0 || !short_names::has_alias_form(component)) return found;
-  return host_name_of(find_entry(names.entries(directory, error), [&](const DirectoryEntry& e) {
+  DosResult<std::optional<std::string>> found = names.long_name_match(directory, component);
+  if (!found || *found || !short_names::has_alias_form(component)) return found;
+  return first_match(names.entries(directory), [&](const DirectoryEntry& e) {
     return short_names::equal_ignoring_case(e.short_name, component);
-  }));
+  });
 }
 
 // A host path's components, "." dropped and ".." taken back, as the kernel would walk them.
@@ -95,7 +96,7 @@ std::vector<std::string> Location::components() const {
   return all;
 }
 
-DosPaths::DosPaths(const MachineConfig& config, host::Files& host)
+DosPaths::DosPaths(const MachineConfig& config, HostFiles& host)
     : drives_(drive_count), host_(host), names_(host) {
   for (const DriveMapping& mapping : config.drives) {
     const int number = upper(mapping.letter) - 'A';
@@ -104,10 +105,11 @@ DosPaths::DosPaths(const MachineConfig& config, host::Files& host)
   if (!drives_[2]) drives_[2] = Drive{"/", true, {}, {}};
   Drive& c = *drives_[2];
   c.current = components_below(c.root, config.working_directory);
-  host::FileStatus status;
-  const bool found = !config.working_directory.empty() && host_.status(host_path(2, c.current), status) == 0 &&
-                     status.kind == host::Kind::directory;
-  c.started_in = StartDirectory{!found, status.device, status.inode};
+  // A directory whose status the host will not give is one the machine cannot know again.
+  const DosResult<FileStatus> status =
+      config.working_directory.empty() ? DosError::path_not_found : host_.status(host_path(2, c.current));
+  const bool found = status && status->kind == FileKind::directory;
+  c.started_in = found ? StartDirectory{false, status->device, status->inode} : StartDirectory{true, 0, 0};
 }
 
 void DosPaths::select_drive(int drive_number) {
@@ -125,17 +127,19 @@ int DosPaths::drive_of(std::string_view dos_path) const {
   return drive(number) != nullptr ? number : -1;
 }
 
-uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location& out) {
-  out = Location{};
+DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style) {
+  Location out;
   out.drive = drive_of(dos_path);
-  if (out.drive < 0) return dos_error::invalid_drive;
+  if (out.drive < 0) return DosError::invalid_drive;
   const std::string_view rest = dos_path.size() >= 2 && dos_path[1] == ':' ? dos_path.substr(2) : dos_path;
   const bool absolute = !rest.empty() && is_separator(rest[0]);
   const std::vector<std::string> parts = split(rest);
-  if (parts.empty() && !absolute) return dos_error::path_not_found;
+  if (parts.empty() && !absolute) return DosError::path_not_found;
   std::vector<std::string> directories;
   if (!absolute) {
-    if (const uint16_t error = current_directory(out.drive, directories)) return error;
+    DosResult<std::vector<std::string>> current = current_directory(out.drive);
+    if (!current) return current.error();
+    directories = std::move(*current);
   }
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
@@ -145,24 +149,20 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
       if (component == ".." && !directories.empty()) directories.pop_back();
       continue;
     }
-    uint16_t error = 0;
-    host::FileStatus status;
-    std::optional<std::string> found = lookup(host_path(out.drive, directories), component, style, status, error);
-    if (error != 0) return error == dos_error::file_not_found ? dos_error::path_not_found : error;
+    DosResult<std::optional<Match>> found = lookup(host_path(out.drive, directories), component, style);
+    if (!found) return on_the_way(found.error());
     if (last) {
       out.dos_name = component;
-      out.exists = found.has_value();
-      out.status = status;
-      out.host_name = found ? std::move(*found) : cp437::to_utf8(component);
+      out.exists = found->has_value();
+      out.status = out.exists ? (*found)->status : FileStatus{};
+      out.host_name = out.exists ? std::move((*found)->host_name) : cp437::to_utf8(component);
       out.directories = std::move(directories);
-      return 0;
+      return out;
     }
-    if (!found) return dos_error::path_not_found;
-    directories.push_back(std::move(*found));
-    if (status.kind == host::Kind::missing && host_.status(host_path(out.drive, directories), status) != 0) {
-      return dos_error::path_not_found;
-    }
-    if (status.kind != host::Kind::directory) return dos_error::path_not_found;
+    if (!*found) return DosError::path_not_found;
+    Match& match = **found;
+    directories.push_back(std::move(match.host_name));
+    if (!is_directory(match.status, host_path(out.drive, directories))) return DosError::path_not_found;
   }
   // The path ends in "." or "..", or names the root: the directory reached is the target.
   out.exists = true;
@@ -171,12 +171,19 @@ uint16_t DosPaths::resolve(std::string_view dos_path, NameStyle style, Location&
     directories.pop_back();
   }
   out.directories = std::move(directories);
-  return 0;
+  return out;
+}
+
+// A directory on the way whose status the host will not give is not known to be one.
+bool DosPaths::is_directory(const FileStatus& known, const std::string& path) {
+  if (known.kind != FileKind::missing) return known.kind == FileKind::directory;
+  const DosResult<FileStatus> status = host_.status(path);
+  return status && status->kind == FileKind::directory;
 }
 
 std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
   std::string path = drive(drive_number)->root;
-  for (const std::string& component : components) path = host::joined(path, component);
+  for (const std::string& component : components) path = joined(path, component);
   return path;
 }
 
@@ -192,47 +199,53 @@ std::string DosPaths::host_directory(const Location& at) const { return host_pat
 // listing is needed only for a name not found that way. Short names are always matched
 // against the directory's names, since an entry's alias need not be the host name of the
 // same letters.
-std::optional<std::string> DosPaths::lookup(const std::string& directory, std::string_view component,
-                                            NameStyle style, host::FileStatus& status, uint16_t& error) {
-  error = 0;
-  status = {};
+DosResult<std::optional<Match>> DosPaths::lookup(const std::string& directory, std::string_view component,
+                                                 NameStyle style) {
   if (!std::all_of(component.begin(), component.end(), cp437::is_long_name_code)) return std::nullopt;
   if (style == NameStyle::long_name) {
     std::string host_name = cp437::to_utf8(component);
-    if (host_.status(host::joined(directory, host_name), status) == 0 && status.kind != host::Kind::missing) {
-      return host_name;
-    }
-    status = {};  // not there as written, or the host would not say: the names decide
+    // Not there as written, or the host would not say: then the names decide.
+    const DosResult<FileStatus> status = host_.status(joined(directory, host_name));
+    if (status && status->kind != FileKind::missing) return Match{std::move(host_name), *status};
   }
-  return listed_match(names_, directory, component, style, error);
+  DosResult<std::optional<std::string>> listed = listed_match(names_, directory, component, style);
+  if (!listed) return listed.error();
+  if (!*listed) return std::nullopt;
+  return Match{std::move(**listed), {}};
 }
 
-uint16_t DosPaths::dos_names(int drive_number, const std::vector<std::string>& components, NameStyle style,
-                             std::string& out) {
-  out.clear();
+DosResult<std::string> DosPaths::dos_names(int drive_number, const std::vector<std::string>& components,
+                                           NameStyle style) {
+  std::string names;
   std::vector<std::string> walked;
   for (const std::string& component : components) {
-    const std::optional<std::string> name = dos_name(host_path(drive_number, walked), component, style);
-    if (!name) return dos_error::path_not_found;
-    if (!out.empty()) out += '\\';
-    out += *name;
+    const DosResult<std::optional<std::string>> name = dos_name(host_path(drive_number, walked), component, style);
+    if (!name) return on_the_way(name.error());
+    if (!*name) return DosError::path_not_found;
+    if (!names.empty()) names += '\\';
+    names += **name;
     walked.push_back(component);
   }
-  return 0;
+  return names;
 }
 
 std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyle style) {
   constexpr int drive_c = 2;
   const Drive* c = drive(drive_c);
   if (c == nullptr || host.empty()) return std::nullopt;
+  // Whatever keeps the kernel from naming the entry, the argument passes as written.
   const bool absolute = host.front() == '/';
   std::vector<std::string> walked;
-  if (!absolute && current_directory(drive_c, walked) != 0) return std::nullopt;
+  if (!absolute) {
+    DosResult<std::vector<std::string>> current = current_directory(drive_c);
+    if (!current) return std::nullopt;
+    walked = std::move(*current);
+  }
   // One status tells whether the path names anything at all, so that an argument that
   // names nothing, such as a DOS path, passes as written without a directory listed.
-  host::FileStatus status;
-  const std::string whole = absolute ? std::string(host) : host::joined(host_path(drive_c, walked), host);
-  if (host_.status(whole, status) != 0 || status.kind == host::Kind::missing) return std::nullopt;
+  const std::string whole = absolute ? std::string(host) : joined(host_path(drive_c, walked), host);
+  const DosResult<FileStatus> status = host_.status(whole);
+  if (!status || status->kind == FileKind::missing) return std::nullopt;
   std::vector<std::string> parts = split(host, "/");
   if (absolute) {
     // The drive's root need not be the host's: the path must lie below it.
@@ -250,9 +263,9 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
       names.push_back(part);
       continue;
     }
-    std::optional<std::string> name = dos_name(host_path(drive_c, walked), part, style);
-    if (!name) return std::nullopt;
-    names.push_back(std::move(*name));
+    DosResult<std::optional<std::string>> name = dos_name(host_path(drive_c, walked), part, style);
+    if (!name || !*name) return std::nullopt;
+    names.push_back(std::move(**name));
     walked.push_back(part);
   }
   std::string out = absolute ? "C:\\" : "";
@@ -262,37 +275,40 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
 
 // The short names of a directory are needed only for the classic names and for the entries
 // that have no long name.
-std::optional<std::string> DosPaths::dos_name(const std::string& directory, const std::string& host_name,
-                                              NameStyle style) {
-  uint16_t error = 0;
-  const DirectoryEntry* listed = find_host_name(names_.listing(directory, error), host_name);
-  if (listed == nullptr) return std::nullopt;
-  if (style == NameStyle::long_name && listed->long_name) return *listed->long_name;
-  const DirectoryEntry* named = find_host_name(names_.entries(directory, error), host_name);
-  if (named == nullptr) return std::nullopt;
-  return named->short_name;
+DosResult<std::optional<std::string>> DosPaths::dos_name(const std::string& directory, const std::string& host_name,
+                                                         NameStyle style) {
+  const DosResult<std::span<const DirectoryEntry>> listed = names_.listing(directory);
+  if (!listed) return listed.error();
+  const DirectoryEntry* entry = find_host_name(*listed, host_name);
+  if (entry == nullptr) return std::nullopt;
+  if (style == NameStyle::long_name && entry->long_name) return *entry->long_name;
+  const DosResult<std::span<const DirectoryEntry>> named = names_.entries(directory);
+  if (!named) return named.error();
+  entry = find_host_name(*named, host_name);
+  if (entry == nullptr) return std::nullopt;
+  return entry->short_name;
 }
 
-uint16_t DosPaths::current_directory(int drive_number, std::vector<std::string>& out) {
+DosResult<std::vector<std::string>> DosPaths::current_directory(int drive_number) {
   const Drive& at = *drives_[drive_number];
   if (at.started_in) {
     // The process's own working directory can be removed, or moved and another put in its
-    // place, while its path is all the machine keeps of it.
-    host::FileStatus status;
-    if (at.started_in->gone || host_.status(host_path(drive_number, at.current), status) != 0 ||
-        status.kind != host::Kind::directory || status.device != at.started_in->device ||
-        status.inode != at.started_in->inode) {
-      return dos_error::path_not_found;
+    // place, while its path is all the machine keeps of it; a directory whose status the
+    // host will not give is not known to be the same.
+    if (at.started_in->gone) return DosError::path_not_found;
+    const DosResult<FileStatus> status = host_.status(host_path(drive_number, at.current));
+    if (!status || status->kind != FileKind::directory || status->device != at.started_in->device ||
+        status->inode != at.started_in->inode) {
+      return DosError::path_not_found;
     }
   }
-  out = at.current;
-  return 0;
+  return at.current;
 }
 
-uint16_t DosPaths::current_names(int drive_number, NameStyle style, std::string& out) {
-  std::vector<std::string> current;
-  if (const uint16_t error = current_directory(drive_number, current)) return error;
-  return dos_names(drive_number, current, style, out);
+DosResult<std::string> DosPaths::current_names(int drive_number, NameStyle style) {
+  const DosResult<std::vector<std::string>> current = current_directory(drive_number);
+  if (!current) return current.error();
+  return dos_names(drive_number, *current, style);
 }
 
 void DosPaths::set_current(const Location& directory) {

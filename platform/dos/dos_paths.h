@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/host_files.h"
+#include "platform/dos/dos_result.h"
+#include "platform/dos/host_files.h"
 #include "platform/machine/machine_config.h"
-#include "platform/names/short_name_cache.h"
+#include "platform/dos/short_name_cache.h"
 
 namespace platform {
 
@@ -33,6 +34,13 @@ struct Drive {
   std::optional<StartDirectory> started_in;  // until the program changes the directory
 };
 
+// The entry of a directory that a component names: its host name and, when the host was
+// asked for that one entry, its status; otherwise its kind is missing.
+struct Match {
+  std::string host_name;
+  FileStatus status;
+};
+
 // A resolved path: the directory holding the last component, and that component.
 struct Location {
   int drive = 0;                         // 0 = A:
@@ -42,14 +50,14 @@ struct Location {
   bool exists = false;
   // The last component's status when the resolve asked the host for it; kind missing when
   // it was found among the directory's names instead.
-  host::FileStatus status;
+  FileStatus status;
   bool is_root() const { return host_name.empty(); }
   std::vector<std::string> components() const;  // directories and host_name
 };
 
 class DosPaths {
  public:
-  DosPaths(const MachineConfig& config, host::Files& host);
+  DosPaths(const MachineConfig& config, HostFiles& host);
 
   static constexpr int drive_count = 26;
 
@@ -61,20 +69,19 @@ class DosPaths {
 
   // 15 for no drive, 3 for a directory on the way that is missing or is a file. The last
   // component need not exist (exists tells).
-  uint16_t resolve(std::string_view dos_path, NameStyle style, Location& out);
+  DosResult<Location> resolve(std::string_view dos_path, NameStyle style);
   std::string host_path(const Location& at) const;
   std::string host_directory(const Location& at) const;  // of the directory holding it
   std::string host_path(int drive, const std::vector<std::string>& components) const;
 
   // The DOS names of host components below a drive's root joined by backslashes ("" for
   // the root): short names, or long names for NameStyle::long_name. 3 when one is gone.
-  uint16_t dos_names(int drive, const std::vector<std::string>& components, NameStyle style,
-                     std::string& out);
+  DosResult<std::string> dos_names(int drive, const std::vector<std::string>& components, NameStyle style);
   // The host components of a drive's current directory; 3 while it is the directory the
   // program was started in and that is no longer what its path names.
-  uint16_t current_directory(int drive, std::vector<std::string>& out);
+  DosResult<std::vector<std::string>> current_directory(int drive);
   // The DOS names of a drive's current directory, as dos_names gives them.
-  uint16_t current_names(int drive, NameStyle style, std::string& out);
+  DosResult<std::string> current_names(int drive, NameStyle style);
   // The DOS path of the existing host entry that a host path names on drive C: (absolute,
   // or relative to the drive's current directory), each component by its short name or,
   // for NameStyle::long_name, by its long name where it has one and its alias where not.
@@ -89,18 +96,18 @@ class DosPaths {
   ShortNameCache& names() { return names_; }
 
  private:
-  // The host name of the entry that a component names, nullopt when there is none. When
-  // the host was asked for that one entry, `status` is its status; otherwise its kind is
-  // missing.
-  std::optional<std::string> lookup(const std::string& directory, std::string_view component,
-                                    NameStyle style, host::FileStatus& status, uint16_t& error);
+  // The entry that a component names, nullopt when there is none.
+  DosResult<std::optional<Match>> lookup(const std::string& directory, std::string_view component, NameStyle style);
   // The DOS name of a host entry of a directory: its short name, or for NameStyle::long_name
   // its long name where it has one and its alias where not. nullopt when it is gone.
-  std::optional<std::string> dos_name(const std::string& directory, const std::string& host_name, NameStyle style);
+  DosResult<std::optional<std::string>> dos_name(const std::string& directory, const std::string& host_name,
+                                                 NameStyle style);
+  // Whether a directory on the way is one, by the status the lookup read or else the host's.
+  bool is_directory(const FileStatus& known, const std::string& path);
 
   std::vector<std::optional<Drive>> drives_;
   int current_drive_ = 2;
-  host::Files& host_;
+  HostFiles& host_;
   ShortNameCache names_;
 };
 

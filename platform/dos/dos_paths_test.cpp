@@ -3,7 +3,7 @@
 // literal characters, while the host entries whose names hold one are reached by their
 // aliases alone. And the directory the machine was started in: relative names reach it
 // while its path still names it, and fail with 3 once it has been removed or another
-// stands in its place.
+// stands in its place. And a directory on the way that the host will not list.
 #include "platform/dos/dos_paths.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/host/faulty_calls.h"
 #include "testing/test_machine.h"
 
 namespace platform {
@@ -38,38 +39,38 @@ struct Refused {
   const char* name;
   Registers regs = {};
   const char* second = nullptr;  // the new name of a rename
-  uint16_t error = 0;
+  DosError error;
 };
 
 Regs open_action(uint16_t action) { return std::move(Regs().bx(0x12).dx(action)); }
 
 const Refused refused[] = {
-    {"716Ch open of ?", 0x716C, "?.sid", open_action(1), nullptr, 2},
-    {"716Ch open of *", 0x716C, "*.sid", open_action(1), nullptr, 2},
-    {"716Ch open of a wildcard that x1.sid matches", 0x716C, "x?.sid", open_action(1), nullptr, 2},
-    {"716Ch open of a quote", 0x716C, "a\"b.sid", open_action(1), nullptr, 2},
-    {"716Ch open below a directory named with ?", 0x716C, "d?r\\in.sid", open_action(1), nullptr, 3},
-    {"716Ch open or create of ?", 0x716C, "?.sid", open_action(0x11), nullptr, 3},
-    {"716Ch create-new of *", 0x716C, "*.sid", open_action(0x10), nullptr, 3},
-    {"716Ch replace or create of a quote", 0x716C, "a\"b.sid", open_action(0x12), nullptr, 3},
-    {"3Dh open of ?", 0x3D02, "?.sid", {}, nullptr, 2},
-    {"3Dh open of *", 0x3D02, "*.sid", {}, nullptr, 2},
-    {"3Dh open of a wildcard that X1.SID matches", 0x3D02, "x?.sid", {}, nullptr, 2},
-    {"3Dh open below a directory named with ?", 0x3D02, "d?r\\in.sid", {}, nullptr, 3},
-    {"3Ch create of ?", 0x3C00, "?.sid", {}, nullptr, 3},
-    {"7141h delete of ?", 0x7141, "?.sid", {}, nullptr, 2},
-    {"7141h delete of a wildcard", 0x7141, "x*.sid", {}, nullptr, 2},
-    {"41h delete of *", 0x4100, "*.sid", {}, nullptr, 2},
-    {"7143h attributes of ?", 0x7143, "?.sid", Regs().bx(0), nullptr, 2},
-    {"7143h attributes set on *", 0x7143, "*.sid", Regs().bx(1).cx(0x01), nullptr, 2},
-    {"7143h last-write time of a quote", 0x7143, "a\"b.sid", Regs().bx(4), nullptr, 2},
-    {"43h attributes of ?", 0x4300, "?.sid", {}, nullptr, 2},
-    {"43h attributes set on *", 0x4301, "*.sid", Regs().cx(0x01), nullptr, 2},
-    {"7156h rename of ?", 0x7156, "?.sid", {}, "new.sid", 2},
-    {"7156h rename onto ?", 0x7156, "x1.sid", {}, "?.sid", 3},
-    {"56h rename onto *", 0x5600, "x1.sid", {}, "*.sid", 3},
-    {"713Bh change into a directory named with ?", 0x713B, "d?r", {}, nullptr, 3},
-    {"7160h long form of ?", 0x7160, "?.sid", Regs().cx(2).di(transfer_area::answer.offset), nullptr, 2},
+    {"716Ch open of ?", 0x716C, "?.sid", open_action(1), nullptr, DosError::file_not_found},
+    {"716Ch open of *", 0x716C, "*.sid", open_action(1), nullptr, DosError::file_not_found},
+    {"716Ch open of a wildcard that x1.sid matches", 0x716C, "x?.sid", open_action(1), nullptr, DosError::file_not_found},
+    {"716Ch open of a quote", 0x716C, "a\"b.sid", open_action(1), nullptr, DosError::file_not_found},
+    {"716Ch open below a directory named with ?", 0x716C, "d?r\\in.sid", open_action(1), nullptr, DosError::path_not_found},
+    {"716Ch open or create of ?", 0x716C, "?.sid", open_action(0x11), nullptr, DosError::path_not_found},
+    {"716Ch create-new of *", 0x716C, "*.sid", open_action(0x10), nullptr, DosError::path_not_found},
+    {"716Ch replace or create of a quote", 0x716C, "a\"b.sid", open_action(0x12), nullptr, DosError::path_not_found},
+    {"3Dh open of ?", 0x3D02, "?.sid", {}, nullptr, DosError::file_not_found},
+    {"3Dh open of *", 0x3D02, "*.sid", {}, nullptr, DosError::file_not_found},
+    {"3Dh open of a wildcard that X1.SID matches", 0x3D02, "x?.sid", {}, nullptr, DosError::file_not_found},
+    {"3Dh open below a directory named with ?", 0x3D02, "d?r\\in.sid", {}, nullptr, DosError::path_not_found},
+    {"3Ch create of ?", 0x3C00, "?.sid", {}, nullptr, DosError::path_not_found},
+    {"7141h delete of ?", 0x7141, "?.sid", {}, nullptr, DosError::file_not_found},
+    {"7141h delete of a wildcard", 0x7141, "x*.sid", {}, nullptr, DosError::file_not_found},
+    {"41h delete of *", 0x4100, "*.sid", {}, nullptr, DosError::file_not_found},
+    {"7143h attributes of ?", 0x7143, "?.sid", Regs().bx(0), nullptr, DosError::file_not_found},
+    {"7143h attributes set on *", 0x7143, "*.sid", Regs().bx(1).cx(0x01), nullptr, DosError::file_not_found},
+    {"7143h last-write time of a quote", 0x7143, "a\"b.sid", Regs().bx(4), nullptr, DosError::file_not_found},
+    {"43h attributes of ?", 0x4300, "?.sid", {}, nullptr, DosError::file_not_found},
+    {"43h attributes set on *", 0x4301, "*.sid", Regs().cx(0x01), nullptr, DosError::file_not_found},
+    {"7156h rename of ?", 0x7156, "?.sid", {}, "new.sid", DosError::file_not_found},
+    {"7156h rename onto ?", 0x7156, "x1.sid", {}, "?.sid", DosError::path_not_found},
+    {"56h rename onto *", 0x5600, "x1.sid", {}, "*.sid", DosError::path_not_found},
+    {"713Bh change into a directory named with ?", 0x713B, "d?r", {}, nullptr, DosError::path_not_found},
+    {"7160h long form of ?", 0x7160, "?.sid", Regs().cx(2).di(transfer_area::answer.offset), nullptr, DosError::file_not_found},
 };
 
 TEST(DosPaths, ANameHoldingACharacterNoLongNameHoldsReachesNoHostEntry) {
@@ -78,8 +79,7 @@ TEST(DosPaths, ANameHoldingACharacterNoLongNameHoldsReachesNoHostEntry) {
     TestMachine t;
     lay_files(t);
     const Registers after = row.second ? t.call(row.ax, row.name, row.second, row.regs) : t.call(row.ax, row.name, row.regs);
-    EXPECT_TRUE(after.carry());
-    EXPECT_EQ(after.ax, row.error);
+    EXPECT_EQ(error_of(after), row.error);
     for (const HostFile& file : files) EXPECT_EQ(t.read_file(file.host), file.host) << file.host;
     EXPECT_FALSE(t.exists("new.sid"));
   }
@@ -100,6 +100,26 @@ TEST(DosPaths, AHostEntryWhoseNameHoldsSuchACharacterIsReachedByItsAlias) {
   const Registers long_form = t.call(0x7160, "d_r~1\\in.sid", Regs().cx(2).di(transfer_area::answer.offset));
   EXPECT_FALSE(long_form.carry());
   EXPECT_EQ(t.answer(), "C:\\D_R~1\\in.sid") << "the alias stands in for the long name it has not";
+}
+
+// The DOS names of a path are read from its directories' listings: one the host will not
+// give answers the host's error, and the same path is named once the host lists it again.
+TEST(DosPaths, ADirectoryTheHostWillNotListAnswersItsError) {
+  host::FaultyCalls calls;
+  TestMachineOptions options;
+  options.host_calls = &calls;
+  TestMachine t(options);
+  t.write_file("Long Directory/Tune.sid", "");
+  host::Fault unlisted;
+  unlisted.call = host::Call::list;
+  unlisted.path = t.root().native();
+  calls.inject(unlisted);
+  const auto short_form = [&t] {
+    return t.call(0x7160, "Long Directory\\Tune.sid", Regs().cx(1).di(transfer_area::answer.offset));
+  };
+  EXPECT_EQ(error_of(short_form()), DosError::general_failure);
+  EXPECT_FALSE(short_form().carry());
+  EXPECT_EQ(t.answer(), "C:\\LONGDI~1\\TUNE.SID");
 }
 
 namespace fs = std::filesystem;
@@ -162,7 +182,7 @@ TEST_F(StartDirectory, RelativeNamesReachOnlyTheDirectoryStartedIn) {
     const Registers relative = open(*machine, "x.sid");
     EXPECT_EQ(relative.carry(), !row.relative_opens);
     if (!row.relative_opens) {
-      EXPECT_EQ(relative.ax, 3);
+      EXPECT_EQ(error_of(relative), DosError::path_not_found);
     }
     EXPECT_EQ(call(*machine, 0x7147, "").carry(), !row.relative_opens);
     // A name that says where it is still reaches what it names.
@@ -173,8 +193,8 @@ TEST_F(StartDirectory, RelativeNamesReachOnlyTheDirectoryStartedIn) {
 TEST_F(StartDirectory, WithoutOneEveryRelativeNameFails) {
   std::unique_ptr<Machine> machine = started_in("");
   t.write_file("x.sid", "at the root");
-  EXPECT_EQ(open(*machine, "x.sid").ax, 3);
-  EXPECT_EQ(open(*machine, "start\\x.sid").ax, 3);
+  EXPECT_EQ(error_of(open(*machine, "x.sid")), DosError::path_not_found);
+  EXPECT_EQ(error_of(open(*machine, "start\\x.sid")), DosError::path_not_found);
   EXPECT_TRUE(call(*machine, 0x4300, "x.sid").carry());
   EXPECT_TRUE(call(*machine, 0x4700, "").carry());
   EXPECT_FALSE(open(*machine, "\\x.sid").carry());

@@ -36,15 +36,15 @@ Stamp stamp_for(const timespec& host_time) {
   return stamp;
 }
 
-std::optional<timespec> host_time_for(const Stamp& stamp) {
+DosResult<timespec> host_time_for(const Stamp& stamp) {
   const int year = first_year + (stamp.date >> 9);
   const int month = (stamp.date >> 5) & 0x0F;
   const int day = stamp.date & 0x1F;
   const int hours = stamp.time >> 11;
   const int minutes = (stamp.time >> 5) & 0x3F;
   const int seconds = (stamp.time & 0x1F) * 2 + stamp.hundredths / 100;
-  if (month < 1 || month > 12 || day < 1 || day > days_in(month, year)) return std::nullopt;
-  if (hours > 23 || minutes > 59 || seconds > 59 || stamp.hundredths > 199) return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > days_in(month, year)) return DosError::invalid_data;
+  if (hours > 23 || minutes > 59 || seconds > 59 || stamp.hundredths > 199) return DosError::invalid_data;
   std::tm local{};
   local.tm_year = year - 1900;
   local.tm_mon = month - 1;
@@ -54,7 +54,7 @@ std::optional<timespec> host_time_for(const Stamp& stamp) {
   local.tm_sec = seconds;
   local.tm_isdst = -1;  // the rules of that day decide summer time
   const time_t when = mktime(&local);
-  if (when == static_cast<time_t>(-1)) return std::nullopt;
+  if (when == static_cast<time_t>(-1)) return DosError::invalid_data;
   return timespec{when, static_cast<long>(stamp.hundredths % 100) * 10'000'000};
 }
 

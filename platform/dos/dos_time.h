@@ -4,7 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
-#include <optional>
+
+#include "platform/dos/dos_result.h"
 
 namespace platform::dos_time {
 
@@ -18,8 +19,8 @@ struct Stamp {
 // A host time as a DOS stamp. DOS cannot name a time before 1980 or after 2107, so such a
 // time gives the first or the last stamp there is.
 Stamp stamp_for(const timespec& host_time);
-// nullopt when a field is out of its range (month 13, February 30, 24 hours, ...).
-std::optional<timespec> host_time_for(const Stamp& stamp);
+// 13 (invalid data) when a field is out of its range (month 13, February 30, 24 hours, ...).
+DosResult<timespec> host_time_for(const Stamp& stamp);
 
 uint64_t file_time_for(const timespec& host_time);
 timespec host_time_for_file_time(uint64_t file_time);

@@ -21,7 +21,7 @@ constexpr uint16_t time_of(int hours, int minutes, int seconds) {
 
 TEST(DosTime, StampsRoundTripInTwoSecondSteps) {
   const Stamp stamp{date(2024, 2, 29), time_of(13, 45, 58), 0};
-  const std::optional<timespec> host = dos_time::host_time_for(stamp);
+  const DosResult<timespec> host = dos_time::host_time_for(stamp);
   ASSERT_TRUE(host);
   EXPECT_EQ(dos_time::stamp_for(*host), stamp);
   EXPECT_EQ(dos_time::stamp_for({host->tv_sec + 1, 500'000'000}), (Stamp{stamp.date, stamp.time, 150}));
@@ -31,7 +31,9 @@ TEST(DosTime, FieldsOutOfRangeAreRefused) {
   for (const Stamp stamp : {Stamp{date(2023, 2, 29), 0, 0}, Stamp{date(2024, 13, 1), 0, 0},
                             Stamp{date(2024, 1, 0), 0, 0}, Stamp{date(2024, 1, 1), time_of(24, 0, 0), 0},
                             Stamp{date(2024, 1, 1), time_of(0, 60, 0), 0}, Stamp{date(2024, 1, 1), 30, 0}}) {
-    EXPECT_FALSE(dos_time::host_time_for(stamp)) << stamp.date << " " << stamp.time;
+    const DosResult<timespec> host = dos_time::host_time_for(stamp);
+    ASSERT_FALSE(host) << stamp.date << " " << stamp.time;
+    EXPECT_EQ(host.error(), DosError::invalid_data);
   }
 }
 
@@ -70,8 +72,7 @@ TEST_F(TimeCalls, StampSetByNameOnAClosedFileIsWhatTheHandleReports) {
   EXPECT_EQ(by_name.di, wanted.date);
   EXPECT_EQ(by_name.cx, wanted.time);
   const Registers invalid = t.call(0x7143, "Long Name.sid", Regs().bx(3).di(date(2001, 2, 30)));
-  EXPECT_TRUE(invalid.carry());
-  EXPECT_EQ(invalid.ax, 13);
+  EXPECT_EQ(error_of(invalid), DosError::invalid_data);
 }
 
 TEST_F(TimeCalls, HandleInformationAndConversionGiveTheStampOf5700) {
@@ -96,8 +97,7 @@ TEST_F(TimeCalls, StampSetOnAHandleOutlastsLaterWrites) {
   t.call(0x4000, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
   ASSERT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
   const Registers closed = t.call(0x5700, Regs().bx(handle));
-  EXPECT_TRUE(closed.carry());
-  EXPECT_EQ(closed.ax, 6);
+  EXPECT_EQ(error_of(closed), DosError::invalid_handle);
   EXPECT_EQ(stamp_of_handle(open()), wanted);
 }
 

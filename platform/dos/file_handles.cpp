@@ -1,11 +1,9 @@
 // The handle table and the closing of host files behind it.
 #include "platform/dos/file_handles.h"
 
-#include "platform/host/dos_errors.h"
-
 namespace platform {
 
-FileHandles::FileHandles(host::Files& host) : host_(host) {
+FileHandles::FileHandles(HostFiles& host) : host_(host) {
   constexpr Device standard[] = {Device::console, Device::console, Device::console, Device::aux, Device::printer};
   for (uint16_t handle = 0; handle < first_file; ++handle) {
     open_[handle].emplace();
@@ -19,37 +17,30 @@ OpenFile* FileHandles::find(uint16_t handle) {
   return handle < count && open_[handle] ? &*open_[handle] : nullptr;
 }
 
-bool FileHandles::has_free() const {
+DosResult<uint16_t> FileHandles::free_handle() const {
   for (uint16_t handle = first_file; handle < count; ++handle) {
-    if (!open_[handle]) return true;
+    if (!open_[handle]) return handle;
   }
-  return false;
+  return DosError::too_many_open_files;
 }
 
-std::optional<uint16_t> FileHandles::add(const OpenFile& file) {
-  for (uint16_t handle = first_file; handle < count; ++handle) {
-    if (!open_[handle]) {
-      open_[handle] = file;
-      return handle;
-    }
-  }
-  return std::nullopt;
-}
+void FileHandles::put(uint16_t handle, const OpenFile& file) { open_[handle] = file; }
 
-uint16_t FileHandles::close(uint16_t handle) {
+DosResult<> FileHandles::close(uint16_t handle) {
   OpenFile* file = find(handle);
-  if (file == nullptr) return dos_error::invalid_handle;
-  if (file->device != Device::none) return 0;
+  if (file == nullptr) return DosError::invalid_handle;
+  if (file->device != Device::none) return {};
   // DOS writes a file's time stamp when it is closed; one set through the handle wins.
-  uint16_t error = file->stamp ? host_.set_modified(file->fd, *file->stamp) : 0;
-  const uint16_t closing = host_.close(file->fd, file->written);
+  const DosResult<> stamped = file->stamp ? host_.set_modified(file->fd, *file->stamp) : DosResult<>{};
+  const DosResult<> closed = host_.close(file->fd, file->written);
   open_[handle].reset();
-  return error != 0 ? error : closing;
+  return stamped ? closed : stamped;
 }
 
 void FileHandles::close_all() {
   for (uint16_t handle = first_file; handle < count; ++handle) {
-    if (open_[handle]) close(handle);
+    // The program has ended, or is ending, and there is no one left to tell of a failure.
+    if (open_[handle]) static_cast<void>(close(handle));
   }
 }
 

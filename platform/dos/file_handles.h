@@ -6,7 +6,8 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/host/host_files.h"
+#include "platform/dos/dos_result.h"
+#include "platform/dos/host_files.h"
 
 namespace platform {
 
@@ -17,8 +18,8 @@ struct OpenFile {
   int fd = -1;
   int drive = 0;
   std::string host_path;  // the name it was opened by
-  host::FileIdentity identity;  // the file that name named then
-  host::Access access = host::Access::both;
+  FileIdentity identity;  // the file that name named then
+  FileAccess access = FileAccess::both;
   bool held = false;  // open for writing on the host, and so held against other processes
   uint8_t sharing = 0;  // the sharing bits of the open, recorded only
   bool written = false;
@@ -34,20 +35,21 @@ class FileHandles {
   static constexpr uint16_t count = 20;  // the handle table of a DOS process
   static constexpr uint16_t first_file = 5;
 
-  explicit FileHandles(host::Files& host);
+  explicit FileHandles(HostFiles& host);
   ~FileHandles();
   FileHandles(const FileHandles&) = delete;
   FileHandles& operator=(const FileHandles&) = delete;
 
   OpenFile* find(uint16_t handle);  // nullptr: not open
-  bool has_free() const;
-  std::optional<uint16_t> add(const OpenFile& file);  // nullopt: no handle left
+  // The lowest handle that is not open; 4 when no handle is left.
+  DosResult<uint16_t> free_handle() const;
+  void put(uint16_t handle, const OpenFile& file);  // at a handle that free_handle gave
   // 6 for a handle that is not open. The standard devices stay open.
-  uint16_t close(uint16_t handle);
+  DosResult<> close(uint16_t handle);
   void close_all();
 
  private:
-  host::Files& host_;
+  HostFiles& host_;
   std::array<std::optional<OpenFile>, count> open_;
 };
 

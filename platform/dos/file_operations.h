@@ -1,20 +1,21 @@
 // What DOS does to a file or directory named by a resolved path, shared by the classic
 // and the long-filename functions: the rules that DOS keeps and the host does not (a
 // read-only file is not written or deleted, the current directory is not removed) are
-// checked here before the host is asked. Each answers 0 or a DOS code.
+// checked here before the host is asked.
 #pragma once
 #include <cstdint>
 #include <optional>
 
 #include "platform/dos/dos_paths.h"
-#include "platform/host/host_files.h"
+#include "platform/dos/dos_result.h"
+#include "platform/dos/host_files.h"
 
 namespace platform {
 
 class DosKernel;
 
 struct OpenRequest {
-  host::Access access = host::Access::read;
+  FileAccess access = FileAccess::read;
   uint8_t sharing = 0;
   bool open_existing = true;      // an existing file is opened ...
   bool truncate_existing = false; // ... or emptied
@@ -26,17 +27,21 @@ struct OpenRequest {
 // How an open went, as 716Ch reports it in CX.
 enum class OpenAction : uint16_t { opened = 1, created = 2, replaced = 3 };
 
+struct OpenedHandle {
+  uint16_t handle = 0;
+  OpenAction action = OpenAction::opened;
+};
+
 namespace file_operations {
 
-uint16_t open(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request,
-              uint16_t& handle, OpenAction& action);
-uint16_t remove_file(DosKernel& kernel, const Location& at);
-uint16_t make_directory(DosKernel& kernel, const Location& at, NameStyle style);
-uint16_t remove_directory(DosKernel& kernel, const Location& at);
-uint16_t change_directory(DosKernel& kernel, const Location& at);
-uint16_t rename(DosKernel& kernel, const Location& from, const Location& to, NameStyle style);
-uint16_t get_attributes(DosKernel& kernel, const Location& at, uint16_t& attributes);
-uint16_t set_attributes(DosKernel& kernel, const Location& at, uint16_t attributes);
+DosResult<OpenedHandle> open(DosKernel& kernel, const Location& at, NameStyle style, const OpenRequest& request);
+DosResult<> remove_file(DosKernel& kernel, const Location& at);
+DosResult<> make_directory(DosKernel& kernel, const Location& at, NameStyle style);
+DosResult<> remove_directory(DosKernel& kernel, const Location& at);
+DosResult<> change_directory(DosKernel& kernel, const Location& at);
+DosResult<> rename(DosKernel& kernel, const Location& from, const Location& to, NameStyle style);
+DosResult<uint8_t> get_attributes(DosKernel& kernel, const Location& at);
+DosResult<> set_attributes(DosKernel& kernel, const Location& at, uint16_t attributes);
 
 }  // namespace file_operations
 }  // namespace platform

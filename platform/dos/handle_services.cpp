@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/host/dos_errors.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
 
@@ -27,7 +26,7 @@ uint16_t read_console(DosKernel& kernel, FarPtr buffer, uint16_t count) {
 
 void read_handle(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (file == nullptr) return fail(regs, DosError::invalid_handle);
   if (file->device == Device::console) {
     regs.ax = read_console(kernel, ds_dx(regs), regs.cx);
     return succeed(regs);
@@ -36,13 +35,13 @@ void read_handle(DosKernel& kernel, Registers& regs) {
     regs.ax = 0;  // aux and printer have nothing to read
     return succeed(regs);
   }
-  if (file->access == host::Access::write) return fail(regs, dos_error::access_denied);
+  if (file->access == FileAccess::write) return fail(regs, DosError::access_denied);
   std::vector<uint8_t> bytes(regs.cx);
-  size_t moved = 0;
-  if (const uint16_t error = kernel.host().read(file->fd, file->position, bytes, moved)) return fail(regs, error);
-  file->position += static_cast<off_t>(moved);
-  kernel.memory().write_block(ds_dx(regs), std::span<const uint8_t>(bytes).first(moved));
-  regs.ax = static_cast<uint16_t>(moved);
+  const DosResult<size_t> moved = kernel.host().read(file->fd, file->position, bytes);
+  if (!moved) return fail(regs, moved.error());
+  file->position += static_cast<off_t>(*moved);
+  kernel.memory().write_block(ds_dx(regs), std::span<const uint8_t>(bytes).first(*moved));
+  regs.ax = static_cast<uint16_t>(*moved);
   succeed(regs);
 }
 
@@ -50,16 +49,17 @@ void read_handle(DosKernel& kernel, Registers& regs) {
 // Linux host can come: before a handle's first write, its name must still lead (through any
 // links) to the file that was opened, or nothing is written (5, or the code of a failed
 // look). Later writes follow the first without asking again.
-uint16_t still_named(DosKernel& kernel, const OpenFile& file) {
-  if (file.written) return 0;
-  host::FileStatus now;
-  if (const uint16_t error = kernel.host().status(file.host_path, now)) return error;
-  return now.identity() == file.identity ? 0 : dos_error::access_denied;
+DosResult<> still_named(DosKernel& kernel, const OpenFile& file) {
+  if (file.written) return {};
+  const DosResult<FileStatus> now = kernel.host().status(file.host_path);
+  if (!now) return now.error();
+  if (now->identity() != file.identity) return DosError::access_denied;
+  return {};
 }
 
 void write_handle(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (file == nullptr) return fail(regs, DosError::invalid_handle);
   std::vector<uint8_t> bytes(regs.cx);
   kernel.memory().read_block(ds_dx(regs), bytes);
   if (file->device != Device::none) {
@@ -67,29 +67,26 @@ void write_handle(DosKernel& kernel, Registers& regs) {
     regs.ax = regs.cx;
     return succeed(regs);
   }
-  if (file->access == host::Access::read) return fail(regs, dos_error::access_denied);
-  if (const uint16_t error = still_named(kernel, *file)) return fail(regs, error);
+  if (file->access == FileAccess::read) return fail(regs, DosError::access_denied);
+  if (const DosResult<> named = still_named(kernel, *file); !named) return fail(regs, named.error());
   file->written = true;
   // A write of no bytes cuts the file at the current position, as DOS does.
   if (bytes.empty()) {
     regs.ax = 0;
     return answer(regs, kernel.host().truncate_at(file->fd, file->position));
   }
-  size_t moved = 0;
-  if (const uint16_t error = kernel.host().write(file->fd, file->position, bytes, moved)) return fail(regs, error);
-  file->position += static_cast<off_t>(moved);
-  regs.ax = static_cast<uint16_t>(moved);
+  const DosResult<size_t> moved = kernel.host().write(file->fd, file->position, bytes);
+  if (!moved) return fail(regs, moved.error());
+  file->position += static_cast<off_t>(*moved);
+  regs.ax = static_cast<uint16_t>(*moved);
   succeed(regs);
 }
 
-uint16_t seek_base(DosKernel& kernel, const OpenFile& file, uint8_t origin, off_t& base) {
-  base = origin == 1 ? file.position : 0;
-  if (origin == 2) {
-    host::FileStatus status;
-    if (const uint16_t error = kernel.host().status(file.fd, status)) return error;
-    base = static_cast<off_t>(status.size);
-  }
-  return 0;
+DosResult<off_t> seek_base(DosKernel& kernel, const OpenFile& file, uint8_t origin) {
+  if (origin != 2) return origin == 1 ? file.position : off_t{0};
+  const DosResult<FileStatus> status = kernel.host().status(file.fd);
+  if (!status) return status.error();
+  return static_cast<off_t>(status->size);
 }
 
 // 42h: CX:DX is the offset, from the start (AL = 0), the current position (1) or the end
@@ -97,16 +94,16 @@ uint16_t seek_base(DosKernel& kernel, const OpenFile& file, uint8_t origin, off_
 // pointer stays where it was.
 void seek_handle(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
-  if (regs.al() > 2) return fail(regs, dos_error::invalid_function);
+  if (file == nullptr) return fail(regs, DosError::invalid_handle);
+  if (regs.al() > 2) return fail(regs, DosError::invalid_function);
   const uint32_t raw = (uint32_t{regs.cx} << 16) | regs.dx;
   off_t position = 0;
   if (file->device == Device::none) {
     const off_t offset = regs.al() == 0 ? off_t{raw} : off_t{static_cast<int32_t>(raw)};
-    off_t base = 0;
-    if (const uint16_t error = seek_base(kernel, *file, regs.al(), base)) return fail(regs, error);
-    if (base + offset < 0) return fail(regs, dos_error::negative_seek);
-    position = file->position = base + offset;
+    const DosResult<off_t> base = seek_base(kernel, *file, regs.al());
+    if (!base) return fail(regs, base.error());
+    if (*base + offset < 0) return fail(regs, DosError::negative_seek);
+    position = file->position = *base + offset;
   }
   regs.ax = static_cast<uint16_t>(position);
   regs.dx = static_cast<uint16_t>(position >> 16);
@@ -116,9 +113,9 @@ void seek_handle(DosKernel& kernel, Registers& regs) {
 // 4400h: the device word of the standard devices, or the drive of a file (bit 6: not
 // written yet).
 void device_information(DosKernel& kernel, Registers& regs) {
-  if (regs.al() != 0) return fail(regs, dos_error::invalid_function);
+  if (regs.al() != 0) return fail(regs, DosError::invalid_function);
   const OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
+  if (file == nullptr) return fail(regs, DosError::invalid_handle);
   switch (file->device) {
     case Device::console: regs.dx = 0x80D3; break;
     case Device::aux: regs.dx = 0x80C0; break;
@@ -133,18 +130,18 @@ void device_information(DosKernel& kernel, Registers& regs) {
 // AL = 1 sets them.
 void file_time(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
-  if (regs.al() > 1 || file->device != Device::none) return fail(regs, dos_error::invalid_function);
+  if (file == nullptr) return fail(regs, DosError::invalid_handle);
+  if (regs.al() > 1 || file->device != Device::none) return fail(regs, DosError::invalid_function);
   if (regs.al() == 1) {
-    const std::optional<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, 0});
-    if (!when) return fail(regs, dos_error::invalid_data);
-    if (const uint16_t error = kernel.host().set_modified(file->fd, *when)) return fail(regs, error);
+    const DosResult<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, 0});
+    if (!when) return fail(regs, when.error());
+    if (const DosResult<> set = kernel.host().set_modified(file->fd, *when); !set) return fail(regs, set.error());
     file->stamp = *when;
     return succeed(regs);
   }
-  host::FileStatus status;
-  if (const uint16_t error = kernel.host().status(file->fd, status)) return fail(regs, error);
-  const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
+  const DosResult<FileStatus> status = kernel.host().status(file->fd);
+  if (!status) return fail(regs, status.error());
+  const dos_time::Stamp stamp = dos_time::stamp_for(status->modified);
   regs.cx = stamp.time;
   regs.dx = stamp.date;
   succeed(regs);

@@ -30,7 +30,7 @@ struct Row {
   const char* what;
   Opening opening;
   Meanwhile meanwhile;
-  bool written;  // false: refused with 5
+  bool written;  // false: refused, access denied
 };
 
 const Row rows[] = {
@@ -92,9 +92,8 @@ TEST(HandleServices, FirstWriteGoesOnlyToTheFileItsNameStillNames) {
     const std::string before = bytes_of(opened);
     change_meanwhile(t, row.meanwhile);
 
-    const Registers after = write_one(t, handle, 'X');
-    EXPECT_EQ(after.carry(), !row.written);
-    EXPECT_EQ(after.ax, row.written ? 1 : 5);
+    const Answer one_byte = uint16_t{1};
+    EXPECT_EQ(Answer::of(write_one(t, handle, 'X')), row.written ? one_byte : DosError::access_denied);
     EXPECT_EQ(bytes_of(opened), row.written ? "X" + before.substr(std::min<size_t>(1, before.size())) : before);
     EXPECT_EQ(t.read_file(row.meanwhile == Meanwhile::replaced ? "TUNE.SID" : "NEW.SID"), replacement);
     EXPECT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());

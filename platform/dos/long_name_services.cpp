@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/dos/dos_attributes.h"
-#include "platform/host/dos_errors.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
 #include "platform/dos/file_operations.h"
@@ -15,76 +14,81 @@ namespace {
 constexpr NameStyle long_name = NameStyle::long_name;
 constexpr size_t longest_answer = 255;  // the 256 bytes of an answer area
 
-// The drive a name at `at` lies on has long names; if not, the call is answered 7100h.
+// The drive a name at `at` lies on has long names; if not, the call is answered 7100h. A
+// name too long for any path is left to the resolve to refuse.
 bool on_long_name_drive(DosKernel& kernel, Registers& regs, FarPtr at) {
-  const std::optional<std::string> name = kernel.name_at(at);
+  const DosResult<std::string> name = kernel.name_at(at);
   if (!name || kernel.long_names_on(kernel.paths().drive_of(*name))) return true;
   answer_unsupported(regs);
   return false;
 }
 
-bool resolve_long(DosKernel& kernel, Registers& regs, FarPtr at, Location& out) {
-  return on_long_name_drive(kernel, regs, at) && kernel.resolve(regs, at, long_name, out);
-}
-
 void make_directory(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (resolve_long(kernel, regs, ds_dx(regs), at)) answer(regs, file_operations::make_directory(kernel, at, long_name));
+  if (!on_long_name_drive(kernel, regs, ds_dx(regs))) return;
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), long_name);
+  answer(regs, at ? file_operations::make_directory(kernel, *at, long_name) : at.error());
 }
 
 void remove_directory(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (resolve_long(kernel, regs, ds_dx(regs), at)) answer(regs, file_operations::remove_directory(kernel, at));
+  if (!on_long_name_drive(kernel, regs, ds_dx(regs))) return;
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), long_name);
+  answer(regs, at ? file_operations::remove_directory(kernel, *at) : at.error());
 }
 
 void change_directory(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (resolve_long(kernel, regs, ds_dx(regs), at)) answer(regs, file_operations::change_directory(kernel, at));
+  if (!on_long_name_drive(kernel, regs, ds_dx(regs))) return;
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), long_name);
+  answer(regs, at ? file_operations::change_directory(kernel, *at) : at.error());
 }
 
 // 7141h: SI = 0 deletes the one file named; the wildcard form is not offered.
 void delete_file(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (!resolve_long(kernel, regs, ds_dx(regs), at)) return;
-  if (regs.si != 0) return fail(regs, dos_error::invalid_function);
-  answer(regs, file_operations::remove_file(kernel, at));
+  if (!on_long_name_drive(kernel, regs, ds_dx(regs))) return;
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), long_name);
+  if (!at) return fail(regs, at.error());
+  if (regs.si != 0) return fail(regs, DosError::invalid_function);
+  answer(regs, file_operations::remove_file(kernel, *at));
 }
 
-uint16_t set_last_write(DosKernel& kernel, const Location& at, uint16_t date, uint16_t time) {
-  if (!at.exists) return dos_error::file_not_found;
-  if (at.is_root()) return dos_error::access_denied;
-  const std::optional<timespec> when = dos_time::host_time_for({date, time, 0});
-  if (!when) return dos_error::invalid_data;
+DosResult<> set_last_write(DosKernel& kernel, const Location& at, uint16_t date, uint16_t time) {
+  if (!at.exists) return DosError::file_not_found;
+  if (at.is_root()) return DosError::access_denied;
+  const DosResult<timespec> when = dos_time::host_time_for({date, time, 0});
+  if (!when) return when.error();
   return kernel.host().set_modified(kernel.paths().host_path(at), *when);
 }
 
-uint16_t get_last_write(DosKernel& kernel, const Location& at, Registers& regs) {
-  if (!at.exists) return dos_error::file_not_found;
-  host::FileStatus status;
-  if (const uint16_t error = kernel.host().status(kernel.paths().host_path(at), status)) return error;
-  if (status.kind == host::Kind::missing) return dos_error::file_not_found;
-  const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
-  regs.cx = stamp.time;
-  regs.di = stamp.date;
-  return 0;
+DosResult<dos_time::Stamp> last_write(DosKernel& kernel, const Location& at) {
+  if (!at.exists) return DosError::file_not_found;
+  const DosResult<FileStatus> status = kernel.host().status(kernel.paths().host_path(at));
+  if (!status) return status.error();
+  if (status->kind == FileKind::missing) return DosError::file_not_found;
+  return dos_time::stamp_for(status->modified);
 }
 
 // 7143h: BL = 0 attributes into CX (and AX), 1 set them from CX, 3 set the last-write
 // date DI and time CX, 4 get them; the file is named, so it need not be open.
 void attributes_and_times(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (!resolve_long(kernel, regs, ds_dx(regs), at)) return;
+  if (!on_long_name_drive(kernel, regs, ds_dx(regs))) return;
+  const DosResult<Location> at = kernel.resolve(ds_dx(regs), long_name);
+  if (!at) return fail(regs, at.error());
   switch (regs.bl()) {
     case 0: {
-      uint16_t attributes = 0;
-      if (const uint16_t error = file_operations::get_attributes(kernel, at, attributes)) return fail(regs, error);
-      regs.cx = regs.ax = attributes;
+      const DosResult<uint8_t> attributes = file_operations::get_attributes(kernel, *at);
+      if (!attributes) return fail(regs, attributes.error());
+      regs.cx = regs.ax = *attributes;
       return succeed(regs);
     }
-    case 1: return answer(regs, file_operations::set_attributes(kernel, at, regs.cx));
-    case 3: return answer(regs, set_last_write(kernel, at, regs.di, regs.cx));
-    case 4: return answer(regs, get_last_write(kernel, at, regs));
-    default: return fail(regs, dos_error::invalid_function);
+    case 1: return answer(regs, file_operations::set_attributes(kernel, *at, regs.cx));
+    case 3: return answer(regs, set_last_write(kernel, *at, regs.di, regs.cx));
+    case 4: {
+      const DosResult<dos_time::Stamp> stamp = last_write(kernel, *at);
+      if (!stamp) return fail(regs, stamp.error());
+      regs.cx = stamp->time;
+      regs.di = stamp->date;
+      return succeed(regs);
+    }
+    default: return fail(regs, DosError::invalid_function);
   }
 }
 
@@ -93,40 +97,39 @@ void attributes_and_times(DosKernel& kernel, Registers& regs) {
 void current_directory(DosKernel& kernel, Registers& regs) {
   DosPaths& paths = kernel.paths();
   const int drive = regs.dl() == 0 ? paths.current_drive() : regs.dl() - 1;
-  if (paths.drive(drive) == nullptr) return fail(regs, dos_error::invalid_drive);
+  if (paths.drive(drive) == nullptr) return fail(regs, DosError::invalid_drive);
   if (!kernel.long_names_on(drive)) return answer_unsupported(regs);
-  std::string path;
-  if (const uint16_t error = paths.current_names(drive, long_name, path)) {
-    return fail(regs, error);
-  }
-  if (path.size() > longest_answer) return fail(regs, dos_error::path_not_found);
-  kernel.memory().write_string(ds_si(regs), path);
+  const DosResult<std::string> path = paths.current_names(drive, long_name);
+  if (!path) return fail(regs, path.error());
+  if (path->size() > longest_answer) return fail(regs, DosError::path_not_found);
+  kernel.memory().write_string(ds_si(regs), *path);
   succeed(regs);
 }
 
 void rename_file(DosKernel& kernel, Registers& regs) {
-  Location from, to;
-  if (!on_long_name_drive(kernel, regs, es_di(regs))) return;
-  if (!resolve_long(kernel, regs, ds_dx(regs), from) || !kernel.resolve(regs, es_di(regs), long_name, to)) return;
-  answer(regs, file_operations::rename(kernel, from, to, long_name));
+  if (!on_long_name_drive(kernel, regs, es_di(regs)) || !on_long_name_drive(kernel, regs, ds_dx(regs))) return;
+  const DosResult<Location> from = kernel.resolve(ds_dx(regs), long_name);
+  if (!from) return fail(regs, from.error());
+  const DosResult<Location> to = kernel.resolve(es_di(regs), long_name);
+  answer(regs, to ? file_operations::rename(kernel, *from, *to, long_name) : to.error());
 }
 
 char drive_letter(int drive) { return static_cast<char>('A' + drive); }
 
 // The full path as written: the drive and the current directory put in front of a
 // relative path, "." and ".." taken out; nothing need exist but the directories above.
-uint16_t full_path(DosKernel& kernel, const std::string& name, std::string& out) {
+DosResult<std::string> full_path(DosKernel& kernel, const std::string& name) {
   DosPaths& paths = kernel.paths();
   const int drive = paths.drive_of(name);
-  if (drive < 0) return dos_error::invalid_drive;
+  if (drive < 0) return DosError::invalid_drive;
   const std::string rest = name.size() >= 2 && name[1] == ':' ? name.substr(2) : name;
   std::vector<std::string> parts;
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
   if (!absolute) {
-    std::string current;
-    if (const uint16_t error = paths.current_names(drive, long_name, current)) return error;
-    if (!current.empty()) current += '\\';
-    return full_path(kernel, std::string{drive_letter(drive), ':', '\\'} + current + rest, out);
+    DosResult<std::string> current = paths.current_names(drive, long_name);
+    if (!current) return current;
+    if (!current->empty()) *current += '\\';
+    return full_path(kernel, std::string{drive_letter(drive), ':', '\\'} + *current + rest);
   }
   size_t start = 0;
   while (start < rest.size()) {
@@ -139,50 +142,45 @@ uint16_t full_path(DosKernel& kernel, const std::string& name, std::string& out)
     }
     start = end + 1;
   }
-  out = {drive_letter(drive), ':', '\\'};
+  std::string out = {drive_letter(drive), ':', '\\'};
   for (size_t i = 0; i < parts.size(); ++i) out += (i > 0 ? "\\" : "") + parts[i];
-  return 0;
+  return out;
 }
 
 // The short (CL = 1) or long (CL = 2) path of an entry that exists.
-uint16_t named_path(DosKernel& kernel, const Location& at, NameStyle style, std::string& out) {
-  if (!at.exists) return dos_error::file_not_found;
-  std::string names;
-  if (const uint16_t error = kernel.paths().dos_names(at.drive, at.components(), style, names)) return error;
-  out = std::string{drive_letter(at.drive), ':', '\\'} + names;
-  return 0;
+DosResult<std::string> named_path(DosKernel& kernel, const std::string& name, NameStyle style) {
+  const DosResult<Location> at = kernel.paths().resolve(name, long_name);
+  if (!at) return at.error();
+  if (!at->exists) return DosError::file_not_found;
+  const DosResult<std::string> names = kernel.paths().dos_names(at->drive, at->components(), style);
+  if (!names) return names;
+  return std::string{drive_letter(at->drive), ':', '\\'} + *names;
 }
 
 // 7160h: the full (CL = 0), short (1) or long (2) form of the path at DS:SI into the 256
 // bytes at ES:DI.
 void path_forms(DosKernel& kernel, Registers& regs) {
   if (!on_long_name_drive(kernel, regs, ds_si(regs))) return;
-  if (regs.cl() > 2) return fail(regs, dos_error::invalid_function);
-  const std::optional<std::string> name = kernel.name_at(ds_si(regs));
-  if (!name) return fail(regs, dos_error::path_not_found);
-  std::string path;
-  uint16_t error = 0;
-  if (regs.cl() == 0) {
-    error = full_path(kernel, *name, path);
-  } else {
-    Location at;
-    error = kernel.paths().resolve(*name, long_name, at);
-    if (error == 0) error = named_path(kernel, at, regs.cl() == 1 ? NameStyle::classic : long_name, path);
-  }
-  if (error == 0 && path.size() > longest_answer) error = dos_error::path_not_found;
-  if (error != 0) return fail(regs, error);
-  kernel.memory().write_string(es_di(regs), path);
+  if (regs.cl() > 2) return fail(regs, DosError::invalid_function);
+  const DosResult<std::string> name = kernel.name_at(ds_si(regs));
+  if (!name) return fail(regs, name.error());
+  const NameStyle style = regs.cl() == 1 ? NameStyle::classic : long_name;
+  const DosResult<std::string> path = regs.cl() == 0 ? full_path(kernel, *name) : named_path(kernel, *name, style);
+  if (!path) return fail(regs, path.error());
+  if (path->size() > longest_answer) return fail(regs, DosError::path_not_found);
+  kernel.memory().write_string(es_di(regs), *path);
   succeed(regs);
 }
 
 // The open request of 716Ch: BX access (bits 0-2), sharing (4-6) and 400h for an alias
 // number in DI; CX the attributes of a new file; DX the action (1 open, 2 replace,
-// 10h create).
-std::optional<OpenRequest> open_request(const Registers& regs) {
-  constexpr host::Access accesses[] = {host::Access::read, host::Access::write, host::Access::both};
+// 10h create). 12 for an access code that is none, 1 for such an action.
+DosResult<OpenRequest> open_request(const Registers& regs) {
+  constexpr FileAccess accesses[] = {FileAccess::read, FileAccess::write, FileAccess::both};
   const uint16_t access = regs.bx & 0x07;
   const uint16_t action = regs.dx;
-  if (access > 2 || action == 0 || (action & ~0x13) != 0 || (action & 0x03) == 0x03) return std::nullopt;
+  if (access > 2) return DosError::invalid_access_code;
+  if (action == 0 || (action & ~0x13) != 0 || (action & 0x03) == 0x03) return DosError::invalid_function;
   OpenRequest request;
   request.access = accesses[access];
   request.sharing = static_cast<uint8_t>(regs.bx & 0x70);
@@ -196,17 +194,15 @@ std::optional<OpenRequest> open_request(const Registers& regs) {
 
 // 716Ch: extended open or create; AX the handle, CX what was done.
 void open_or_create(DosKernel& kernel, Registers& regs) {
-  Location at;
-  if (!resolve_long(kernel, regs, ds_si(regs), at)) return;
-  const std::optional<OpenRequest> request = open_request(regs);
-  if (!request) return fail(regs, (regs.bx & 0x07) > 2 ? dos_error::invalid_access_code : dos_error::invalid_function);
-  uint16_t handle = 0;
-  OpenAction action{};
-  if (const uint16_t error = file_operations::open(kernel, at, long_name, *request, handle, action)) {
-    return fail(regs, error);
-  }
-  regs.ax = handle;
-  regs.cx = static_cast<uint16_t>(action);
+  if (!on_long_name_drive(kernel, regs, ds_si(regs))) return;
+  const DosResult<Location> at = kernel.resolve(ds_si(regs), long_name);
+  if (!at) return fail(regs, at.error());
+  const DosResult<OpenRequest> request = open_request(regs);
+  if (!request) return fail(regs, request.error());
+  const DosResult<OpenedHandle> opened = file_operations::open(kernel, *at, long_name, *request);
+  if (!opened) return fail(regs, opened.error());
+  regs.ax = opened->handle;
+  regs.cx = static_cast<uint16_t>(opened->action);
   succeed(regs);
 }
 
@@ -218,11 +214,12 @@ void write_file_time(RealMemory& memory, FarPtr at, uint64_t file_time) {
 // 71A6h: the 52-byte record of the file behind handle BX at DS:DX.
 void handle_information(DosKernel& kernel, Registers& regs) {
   const OpenFile* file = kernel.handles().find(regs.bx);
-  if (file == nullptr) return fail(regs, dos_error::invalid_handle);
-  if (file->device != Device::none) return fail(regs, dos_error::invalid_function);
+  if (file == nullptr) return fail(regs, DosError::invalid_handle);
+  if (file->device != Device::none) return fail(regs, DosError::invalid_function);
   if (!kernel.long_names_on(file->drive)) return answer_unsupported(regs);
-  host::FileStatus status;
-  if (const uint16_t error = kernel.host().status(file->fd, status)) return fail(regs, error);
+  const DosResult<FileStatus> looked = kernel.host().status(file->fd);
+  if (!looked) return fail(regs, looked.error());
+  const FileStatus& status = *looked;
   RealMemory& memory = kernel.memory();
   const FarPtr record = ds_dx(regs);
   memory.write32(record, dos_attributes::of(kernel.host(), file->host_path, status));
@@ -252,9 +249,9 @@ void file_time_conversion(DosKernel& kernel, Registers& regs) {
     regs.set_bh(stamp.hundredths);
     return succeed(regs);
   }
-  if (regs.bl() != 1) return fail(regs, dos_error::invalid_function);
-  const std::optional<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, regs.bh()});
-  if (!when) return fail(regs, dos_error::invalid_data);
+  if (regs.bl() != 1) return fail(regs, DosError::invalid_function);
+  const DosResult<timespec> when = dos_time::host_time_for({regs.dx, regs.cx, regs.bh()});
+  if (!when) return fail(regs, when.error());
   write_file_time(memory, es_di(regs), dos_time::file_time_for(*when));
   succeed(regs);
 }

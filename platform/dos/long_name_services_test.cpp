@@ -40,42 +40,41 @@ Regs open_action(uint16_t action, uint16_t access = 0x12) { return std::move(Reg
 struct Row {
   const char* what;
   Call call;
-  bool carry;
-  uint16_t ax;
+  Answer answer;
   std::optional<uint16_t> cx = std::nullopt;
 };
 
 const Row rows[] = {
-    {"open a long name with blanks", {0x716C, "My Tune.sid", open_action(1)}, false, 5, 1},
-    {"the same name in other case", {0x716C, "MY TUNE.SID", open_action(1)}, false, 5, 1},
-    {"the same file by its alias", {0x716C, "MYTUNE~1.SID", open_action(1)}, false, 5, 1},
-    {"create-new of an existing name", {0x716C, "my tune.sid", open_action(0x10)}, true, 80},
-    {"replace an existing file", {0x716C, "EXIST.TXT", open_action(0x12)}, false, 5, 3},
-    {"open or create a missing one", {0x716C, "Fresh File.txt", open_action(0x11)}, false, 5, 2},
-    {"open a missing file", {0x716C, "Missing.txt", open_action(1)}, true, 2},
-    {"open in a missing directory", {0x716C, "No Dir\\x.txt", open_action(1)}, true, 3},
-    {"open a directory", {0x716C, "Long Directory", open_action(1)}, true, 5},
-    {"write open of a read-only file", {0x716C, "READONLY.TXT", open_action(1)}, true, 5},
-    {"read open of a read-only file", {0x716C, "READONLY.TXT", open_action(1, 0x20)}, false, 5, 1},
-    {"replace a read-only file", {0x716C, "READONLY.TXT", open_action(0x12)}, true, 5},
-    {"create a name with a wildcard", {0x716C, "a*b.txt", open_action(0x10)}, true, 3},
-    {"an action that is none", {0x716C, "EXIST.TXT", open_action(3)}, true, 1},
-    {"delete a missing file", {0x7141, "Missing.txt"}, true, 2},
-    {"delete in a missing directory", {0x7141, "No Dir\\Missing.txt"}, true, 3},
-    {"delete a read-only file", {0x7141, "READONLY.TXT"}, true, 5},
-    {"delete a long name", {0x7141, "my tune.sid"}, false, 0x7141},
-    {"mkdir an existing directory", {0x7139, "long directory"}, true, 5},
-    {"mkdir a long name", {0x7139, "New Folder"}, false, 0x7139},
-    {"rmdir a non-empty directory", {0x713A, "Long Directory"}, true, 5},
-    {"chdir to a missing directory", {0x713B, "No Dir"}, true, 3},
-    {"attributes of a long name", {0x7143, "My Tune.sid", Regs().bx(0)}, false, 0x20, 0x20},
-    {"attributes of a long directory", {0x7143, "Long Directory", Regs().bx(0)}, false, 0x10, 0x10},
-    {"attributes of a missing file", {0x7143, "Missing.txt", Regs().bx(0)}, true, 2},
-    {"an attribute function that is not there", {0x7143, "EXIST.TXT", Regs().bx(9)}, true, 1},
-    {"rename onto an existing name", {0x7156, "My Tune.sid", {}, "EXIST.TXT"}, true, 5},
-    {"rename across directories", {0x7156, "My Tune.sid", {}, "Long Directory\\Moved Tune.sid"}, false, 0x7156},
-    {"current directory of a missing drive", {0x7147, "", Regs().dx(25)}, true, 15},
-    {"an unknown long-name function", {0x71F0}, true, 0x7100},
+    {"open a long name with blanks", {0x716C, "My Tune.sid", open_action(1)}, 5, 1},
+    {"the same name in other case", {0x716C, "MY TUNE.SID", open_action(1)}, 5, 1},
+    {"the same file by its alias", {0x716C, "MYTUNE~1.SID", open_action(1)}, 5, 1},
+    {"create-new of an existing name", {0x716C, "my tune.sid", open_action(0x10)}, DosError::file_exists},
+    {"replace an existing file", {0x716C, "EXIST.TXT", open_action(0x12)}, 5, 3},
+    {"open or create a missing one", {0x716C, "Fresh File.txt", open_action(0x11)}, 5, 2},
+    {"open a missing file", {0x716C, "Missing.txt", open_action(1)}, DosError::file_not_found},
+    {"open in a missing directory", {0x716C, "No Dir\\x.txt", open_action(1)}, DosError::path_not_found},
+    {"open a directory", {0x716C, "Long Directory", open_action(1)}, DosError::access_denied},
+    {"write open of a read-only file", {0x716C, "READONLY.TXT", open_action(1)}, DosError::access_denied},
+    {"read open of a read-only file", {0x716C, "READONLY.TXT", open_action(1, 0x20)}, 5, 1},
+    {"replace a read-only file", {0x716C, "READONLY.TXT", open_action(0x12)}, DosError::access_denied},
+    {"create a name with a wildcard", {0x716C, "a*b.txt", open_action(0x10)}, DosError::path_not_found},
+    {"an action that is none", {0x716C, "EXIST.TXT", open_action(3)}, DosError::invalid_function},
+    {"delete a missing file", {0x7141, "Missing.txt"}, DosError::file_not_found},
+    {"delete in a missing directory", {0x7141, "No Dir\\Missing.txt"}, DosError::path_not_found},
+    {"delete a read-only file", {0x7141, "READONLY.TXT"}, DosError::access_denied},
+    {"delete a long name", {0x7141, "my tune.sid"}, 0x7141},
+    {"mkdir an existing directory", {0x7139, "long directory"}, DosError::access_denied},
+    {"mkdir a long name", {0x7139, "New Folder"}, 0x7139},
+    {"rmdir a non-empty directory", {0x713A, "Long Directory"}, DosError::access_denied},
+    {"chdir to a missing directory", {0x713B, "No Dir"}, DosError::path_not_found},
+    {"attributes of a long name", {0x7143, "My Tune.sid", Regs().bx(0)}, 0x20, 0x20},
+    {"attributes of a long directory", {0x7143, "Long Directory", Regs().bx(0)}, 0x10, 0x10},
+    {"attributes of a missing file", {0x7143, "Missing.txt", Regs().bx(0)}, DosError::file_not_found},
+    {"an attribute function that is not there", {0x7143, "EXIST.TXT", Regs().bx(9)}, DosError::invalid_function},
+    {"rename onto an existing name", {0x7156, "My Tune.sid", {}, "EXIST.TXT"}, DosError::access_denied},
+    {"rename across directories", {0x7156, "My Tune.sid", {}, "Long Directory\\Moved Tune.sid"}, 0x7156},
+    {"current directory of a missing drive", {0x7147, "", Regs().dx(25)}, DosError::invalid_drive},
+    {"an unknown long-name function", {0x71F0}, Answer::unsupported()},
 };
 
 TEST(LongNameServices, AnswerAsWindows) {
@@ -84,8 +83,7 @@ TEST(LongNameServices, AnswerAsWindows) {
     TestMachine t;
     lay_tree(t);
     const Registers after = make_call(t, row.call);
-    EXPECT_EQ(after.carry(), row.carry);
-    EXPECT_EQ(after.ax, row.ax);
+    EXPECT_EQ(Answer::of(after), row.answer);
     if (row.cx) {
       EXPECT_EQ(after.cx, *row.cx);
     }
@@ -147,8 +145,7 @@ TEST(LongNameServices, ShortAndLongPathsConvertBothWays) {
   EXPECT_EQ(path_form(t, 0, "Long Directory\\..\\x\\.\\y.txt"), "C:\\x\\y.txt");
   EXPECT_EQ(path_form(t, 2, "C:\\"), "C:\\");
   const Registers missing = t.call(0x7160, "Long Directory\\None.txt", Regs().cx(2).di(transfer_area::answer.offset));
-  EXPECT_TRUE(missing.carry());
-  EXPECT_EQ(missing.ax, 2);
+  EXPECT_EQ(error_of(missing), DosError::file_not_found);
 }
 
 TEST(LongNameServices, AnAliasNumberIsGivenWhenFree) {
@@ -207,8 +204,7 @@ TEST(LongNameServices, NoLongNamesAnswer7100AndClassicCallsStillWork) {
     const std::string name = std::string(prefix) + "\\SUB";
     for (const uint16_t ax : {0x7139, 0x713B, 0x7141, 0x7143, 0x716C, 0x7160}) {
       const Registers regs = t.call(ax, name, ax == 0x716C ? Registers(open_action(1)) : Registers{});
-      EXPECT_TRUE(regs.carry()) << std::hex << ax;
-      EXPECT_EQ(regs.ax, 0x7100) << std::hex << ax;
+      EXPECT_EQ(Answer::of(regs), Answer::unsupported()) << std::hex << ax;
     }
     EXPECT_FALSE(t.call(0x3B00, name).carry());
     EXPECT_FALSE(t.call(0x3C00, std::string(prefix) + "FILE.TXT").carry());
@@ -223,8 +219,8 @@ TEST(LongNameServices, HandleCallsFollowTheDriveOfTheHandle) {
   const uint16_t on_d = t.call(0x3C00, "D:D.TXT").ax;
   const Regs info = std::move(Regs().dx(transfer_area::record.offset));
   EXPECT_FALSE(t.call(0x71A6, Regs(info).bx(on_c)).carry());
-  EXPECT_EQ(t.call(0x71A6, Regs(info).bx(on_d)).ax, 0x7100);
-  EXPECT_EQ(t.call(0x71A6, Regs(info).bx(17)).ax, 6);
+  EXPECT_EQ(Answer::of(t.call(0x71A6, Regs(info).bx(on_d))), Answer::unsupported());
+  EXPECT_EQ(error_of(t.call(0x71A6, Regs(info).bx(17))), DosError::invalid_handle);
 }
 
 // 71A6h gives the host's birth time as the creation time (04h) where the file system keeps

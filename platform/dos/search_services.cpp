@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "platform/dos/dos_attributes.h"
-#include "platform/host/dos_errors.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
 #include "platform/names/short_names.h"
@@ -46,7 +45,7 @@ bool admits(uint8_t mask, uint8_t attributes) {
   return (attributes & (attr::hidden | attr::system | attr::directory) & ~mask) == 0;
 }
 
-void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attributes, const host::FileStatus& status) {
+void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attributes, const FileStatus& status) {
   RealMemory& memory = kernel.memory();
   const FarPtr dta = kernel.dta();
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
@@ -61,25 +60,26 @@ void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attribu
 // Looks for the next match from entry `next` on and leaves the search's state in the DTA.
 void continue_search(DosKernel& kernel, Registers& regs, uint16_t number, uint16_t next) {
   const Search* search = kernel.searches().find(number);
-  if (search == nullptr || search->attributes == attr::volume_label) return fail(regs, dos_error::no_more_files);
-  uint16_t error = 0;
-  const std::vector<DirectoryEntry>* entries = kernel.paths().names().entries(search->directory, error);
-  if (entries == nullptr) return fail(regs, dos_error::no_more_files);
+  if (search == nullptr || search->attributes == attr::volume_label) return fail(regs, DosError::no_more_files);
+  // A directory that can no longer be listed, like an entry that can no longer be looked at,
+  // has nothing more to find.
+  const DosResult<std::span<const DirectoryEntry>> entries = kernel.paths().names().entries(search->directory);
+  if (!entries) return fail(regs, DosError::no_more_files);
   for (size_t i = next; i < entries->size(); ++i) {
     const DirectoryEntry& entry = (*entries)[i];
     if (!short_names::matches(search->pattern, entry.short_name)) continue;
-    const std::string path = host::joined(search->directory, entry.host_name);
-    host::FileStatus status;
-    if (kernel.host().status(path, status) != 0 || status.kind == host::Kind::missing) continue;
-    const uint8_t attributes = attr::of(kernel.host(), path, status);
+    const std::string path = joined(search->directory, entry.host_name);
+    const DosResult<FileStatus> status = kernel.host().status(path);
+    if (!status || status->kind == FileKind::missing) continue;
+    const uint8_t attributes = attr::of(kernel.host(), path, *status);
     if (!admits(search->attributes, attributes)) continue;
-    write_found(kernel, entry, attributes, status);
+    write_found(kernel, entry, attributes, *status);
     kernel.memory().write16(kernel.dta() + state_next, static_cast<uint16_t>(i + 1));
     regs.ax = 0;
     return succeed(regs);
   }
   kernel.memory().write16(kernel.dta() + state_next, static_cast<uint16_t>(entries->size()));
-  fail(regs, dos_error::no_more_files);
+  fail(regs, DosError::no_more_files);
 }
 
 void set_dta(DosKernel& kernel, Registers& regs) { kernel.set_dta(ds_dx(regs)); }
@@ -97,33 +97,30 @@ size_t pattern_start(std::string_view path) {
 
 // 4Eh: DS:DX the pattern, CX the attribute mask.
 void find_first(DosKernel& kernel, Registers& regs) {
-  const std::optional<std::string> name = kernel.name_at(ds_dx(regs));
-  if (!name) return fail(regs, dos_error::path_not_found);
+  const DosResult<std::string> name = kernel.name_at(ds_dx(regs));
+  if (!name) return fail(regs, name.error());
   const size_t start = pattern_start(*name);
-  Location directory;
   // "." after the directory part names the directory itself: the current one when empty.
-  if (const uint16_t error = kernel.paths().resolve(name->substr(0, start) + ".", NameStyle::classic, directory)) {
-    return fail(regs, error);
-  }
-  host::FileStatus status;
-  const std::string host_directory = kernel.paths().host_path(directory);
-  if (kernel.host().status(host_directory, status) != 0 || status.kind != host::Kind::directory) {
-    return fail(regs, dos_error::path_not_found);
-  }
+  const DosResult<Location> directory = kernel.paths().resolve(name->substr(0, start) + ".", NameStyle::classic);
+  if (!directory) return fail(regs, directory.error());
+  // A directory whose status the host will not give is not known to be one.
+  const std::string host_directory = kernel.paths().host_path(*directory);
+  const DosResult<FileStatus> status = kernel.host().status(host_directory);
+  if (!status || status->kind != FileKind::directory) return fail(regs, DosError::path_not_found);
   const std::string pattern = short_names::parse_classic(std::string_view(*name).substr(start));
-  const Search search{directory.drive, host_directory, pattern, regs.cl()};
+  const Search search{directory->drive, host_directory, pattern, regs.cl()};
   const uint16_t number = kernel.searches().number_for(search);
   RealMemory& memory = kernel.memory();
   for (uint16_t i = 0; i < state_size; ++i) memory.write8(kernel.dta() + i, 0);
-  memory.write8(kernel.dta() + state_drive, static_cast<uint8_t>(directory.drive + 1));
+  memory.write8(kernel.dta() + state_drive, static_cast<uint8_t>(directory->drive + 1));
   memory.write16(kernel.dta() + state_search, static_cast<uint16_t>(number + 1));
-  if (pattern.empty()) return fail(regs, dos_error::no_more_files);
+  if (pattern.empty()) return fail(regs, DosError::no_more_files);
   continue_search(kernel, regs, number, 0);
 }
 
 void find_next(DosKernel& kernel, Registers& regs) {
   const uint16_t search = kernel.memory().read16(kernel.dta() + state_search);
-  if (search == 0) return fail(regs, dos_error::no_more_files);
+  if (search == 0) return fail(regs, DosError::no_more_files);
   continue_search(kernel, regs, static_cast<uint16_t>(search - 1), kernel.memory().read16(kernel.dta() + state_next));
 }
 

@@ -36,27 +36,24 @@ class DirectorySearch : public ::testing::Test {
 TEST_F(DirectorySearch, AnswersAsDos) {
   struct Row {
     const char* pattern;
-    bool carry;
-    uint16_t ax;
+    Answer answer;
     const char* name;
   };
   const Row rows[] = {
-      {"LONGFI~?.SID", false, 0, "LONGFI~1.SID"},
-      {"LONGFILENAME.SID", false, 0, "LONGFILE.SID"},
-      {"exist.txt", false, 0, "EXIST.TXT"},
-      {"C:\\SUB", false, 0, "SUB"},
-      {"NODIR\\*.*", true, 3, ""},
-      {"EXIST.TXT\\*.*", true, 3, ""},
-      {"*.XYZ", true, 18, ""},
-      {"MISSING.TXT", true, 18, ""},
-      {"SUB\\*.*", true, 18, ""},
+      {"LONGFI~?.SID", 0, "LONGFI~1.SID"},
+      {"LONGFILENAME.SID", 0, "LONGFILE.SID"},
+      {"exist.txt", 0, "EXIST.TXT"},
+      {"C:\\SUB", 0, "SUB"},
+      {"NODIR\\*.*", DosError::path_not_found, ""},
+      {"EXIST.TXT\\*.*", DosError::path_not_found, ""},
+      {"*.XYZ", DosError::no_more_files, ""},
+      {"MISSING.TXT", DosError::no_more_files, ""},
+      {"SUB\\*.*", DosError::no_more_files, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.pattern);
     t.memory().write_string(dta + 0x1E, "");
-    const Registers regs = first(row.pattern);
-    EXPECT_EQ(regs.carry(), row.carry);
-    EXPECT_EQ(regs.ax, row.ax);
+    EXPECT_EQ(Answer::of(first(row.pattern)), row.answer);
     EXPECT_EQ(found(), row.name);
   }
 }
@@ -65,8 +62,7 @@ TEST_F(DirectorySearch, MaskLetsDirectoriesThroughOnlyWhenAsked) {
   EXPECT_EQ(all("*.*", 0x00), (std::vector<std::string>{"EXIST.TXT", "LONGFILE.SID", "LONGFI~1.SID"}));
   EXPECT_EQ(all("*", 0x10), (std::vector<std::string>{"EXIST.TXT", "LONGFILE.SID", "LONGFI~1.SID", "SUB"}));
   const Registers after_last = t.call(0x4F00);
-  EXPECT_TRUE(after_last.carry());
-  EXPECT_EQ(after_last.ax, 18);
+  EXPECT_EQ(error_of(after_last), DosError::no_more_files);
   EXPECT_TRUE(first("*.*", 0x08).carry()) << "no drive has a volume label";
 }
 

@@ -16,11 +16,10 @@
 
 namespace platform::host {
 
-enum class Call : uint8_t {
-  stat, lstat, fstat, birth_time, list, open, close, duplicate, access_mode, lock_for_writing, pread, pwrite,
-  ftruncate, fdatasync, mkdir, rmdir, unlink, rename_no_replace, rename, chmod, fchmod, getxattr,
-  setxattr, fsetxattr, set_modified,
-};
+// The calls by name, one for each call of the list whatever forms it has.
+#define VELKO_HOST_CALL_NAME(name, faulty, parameters, arguments) name,
+#define VELKO_HOST_CALL_FORM(name, faulty, parameters, arguments)
+enum class Call : uint8_t { VELKO_HOST_CALLS(VELKO_HOST_CALL_NAME, VELKO_HOST_CALL_FORM) };
 
 std::string_view name_of(Call call);
 
@@ -47,35 +46,7 @@ class FaultyCalls final : public Calls {
   // The faults that have not hit all their calls yet.
   size_t armed() const { return faults_.size(); }
 
-  int stat(const std::string& path, struct stat& out) override;
-  int lstat(const std::string& path, struct stat& out) override;
-  int fstat(int fd, struct stat& out) override;
-  int birth_time(int fd, timespec& out) override;
-  int list(const std::string& path, Listing& out) override;
-
-  int open(const std::string& path, int flags, mode_t mode, int& fd) override;
-  int close(int fd) override;
-  int duplicate(int fd, int& copy) override;
-  int access_mode(int fd, int& mode) override;
-  int lock_for_writing(int fd) override;
-  int pread(int fd, std::span<uint8_t> into, off_t at, size_t& moved) override;
-  int pwrite(int fd, std::span<const uint8_t> bytes, off_t at, size_t& moved) override;
-  int ftruncate(int fd, off_t length) override;
-  int fdatasync(int fd) override;
-
-  int mkdir(const std::string& path, mode_t mode) override;
-  int rmdir(const std::string& path) override;
-  int unlink(const std::string& path) override;
-  int rename_no_replace(const std::string& from, const std::string& to) override;
-  int rename(const std::string& from, const std::string& to) override;
-
-  int chmod(const std::string& path, mode_t mode) override;
-  int fchmod(int fd, mode_t mode) override;
-  int getxattr(const std::string& path, const std::string& name, std::span<char> into, size_t& length) override;
-  int setxattr(const std::string& path, const std::string& name, std::span<const char> value) override;
-  int fsetxattr(int fd, const std::string& name, std::span<const char> value) override;
-  int set_modified(const std::string& path, const timespec& when) override;
-  int set_modified(int fd, const timespec& when) override;
+  VELKO_HOST_CALLS(VELKO_HOST_CALL_OVERRIDE, VELKO_HOST_CALL_OVERRIDE)
 
  private:
   // Records the call and gives the fault that hits it, counted off.
@@ -83,6 +54,8 @@ class FaultyCalls final : public Calls {
   // The host's answer, unless a fault hits the call: then its errno.
   template <typename Host>
   int unless_hit(Call call, const std::string& path, Host&& host);
+  // The path a call acts on: the one it names, or the one its descriptor was opened from.
+  const std::string& path_of(const std::string& path) const { return path; }
   const std::string& path_of(int fd) const;
 
   PosixCalls posix_;

@@ -6,10 +6,58 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <span>
 #include <string>
 #include <vector>
+
+// Every host call, in one list from which the interface, the host's own calls, the failing
+// double and the calls' names are made: a new call is a line here and its POSIX body in
+// posix_calls.cpp. Each line is CALL(name, faulty, (parameters), (arguments)); AGAIN gives
+// the call before it another form. The first parameter is the path or the descriptor the
+// call acts on. `faulty` says how FaultyCalls treats it: `fails` makes a fault fail it with
+// the fault's errno and nothing else; `own` has a body of its own in faulty_calls.cpp, since
+// the call hands out or takes back a descriptor, or moves bytes that a fault can cut short.
+#define VELKO_HOST_CALLS(CALL, AGAIN)                                                                             \
+  CALL(stat, fails, (const std::string& path, struct stat& out), (path, out))                                     \
+  CALL(lstat, fails, (const std::string& path, struct stat& out), (path, out))                                    \
+  CALL(fstat, fails, (int fd, struct stat& out), (fd, out))                                                       \
+  /* The birth time (statx); ENODATA where the file system keeps none. */                                         \
+  CALL(birth_time, fails, (int fd, timespec& out), (fd, out))                                                     \
+  CALL(list, fails, (const std::string& path, Listing& out), (path, out))                                         \
+  CALL(open, own, (const std::string& path, int flags, mode_t mode, int& fd), (path, flags, mode, fd))            \
+  /* The descriptor goes even when the close reports an error, as on Linux. */                                    \
+  CALL(close, own, (int fd), (fd))                                                                                \
+  CALL(duplicate, own, (int fd, int& copy), (fd, copy))     /* F_DUPFD_CLOEXEC */                                 \
+  CALL(access_mode, fails, (int fd, int& mode), (fd, mode)) /* F_GETFL & O_ACCMODE */                             \
+  /* F_OFD_SETLK, a write lock on the whole file. */                                                              \
+  CALL(lock_for_writing, fails, (int fd), (fd))                                                                   \
+  CALL(pread, own, (int fd, std::span<uint8_t> into, off_t at, size_t& moved), (fd, into, at, moved))             \
+  CALL(pwrite, own, (int fd, std::span<const uint8_t> bytes, off_t at, size_t& moved), (fd, bytes, at, moved))    \
+  CALL(ftruncate, fails, (int fd, off_t length), (fd, length))                                                    \
+  CALL(fdatasync, fails, (int fd), (fd))                                                                          \
+  CALL(mkdir, fails, (const std::string& path, mode_t mode), (path, mode))                                        \
+  CALL(rmdir, fails, (const std::string& path), (path))                                                           \
+  CALL(unlink, fails, (const std::string& path), (path))                                                          \
+  /* renameat2 with RENAME_NOREPLACE. */                                                                          \
+  CALL(rename_no_replace, fails, (const std::string& from, const std::string& to), (from, to))                    \
+  CALL(rename, fails, (const std::string& from, const std::string& to), (from, to))                               \
+  CALL(chmod, fails, (const std::string& path, mode_t mode), (path, mode))                                        \
+  CALL(fchmod, fails, (int fd, mode_t mode), (fd, mode))                                                          \
+  CALL(getxattr, fails, (const std::string& path, const std::string& name, std::span<char> into, size_t& length), \
+       (path, name, into, length))                                                                                \
+  CALL(setxattr, fails, (const std::string& path, const std::string& name, std::span<const char> value),          \
+       (path, name, value))                                                                                       \
+  CALL(fsetxattr, fails, (int fd, const std::string& name, std::span<const char> value), (fd, name, value))       \
+  /* The modification time alone; the access time is left as it is (utimensat, futimens). */                      \
+  CALL(set_modified, fails, (const std::string& path, const timespec& when), (path, when))                        \
+  AGAIN(set_modified, fails, (int fd, const timespec& when), (fd, when))
+
+// What a line of the list makes in a class: the interface's method, or a method that
+// overrides it.
+#define VELKO_HOST_CALL_INTERFACE(name, faulty, parameters, arguments) [[nodiscard]] virtual int name parameters = 0;
+#define VELKO_HOST_CALL_OVERRIDE(name, faulty, parameters, arguments) [[nodiscard]] int name parameters override;
 
 namespace platform::host {
 
@@ -25,72 +73,13 @@ class Calls {
  public:
   virtual ~Calls() = default;
 
-  virtual int stat(const std::string& path, struct stat& out) = 0;
-  virtual int lstat(const std::string& path, struct stat& out) = 0;
-  virtual int fstat(int fd, struct stat& out) = 0;
-  // The birth time (statx); ENODATA where the file system keeps none.
-  virtual int birth_time(int fd, timespec& out) = 0;
-  virtual int list(const std::string& path, Listing& out) = 0;
-
-  virtual int open(const std::string& path, int flags, mode_t mode, int& fd) = 0;
-  // The descriptor goes even when the close reports an error, as on Linux.
-  virtual int close(int fd) = 0;
-  virtual int duplicate(int fd, int& copy) = 0;       // F_DUPFD_CLOEXEC
-  virtual int access_mode(int fd, int& mode) = 0;     // F_GETFL & O_ACCMODE
-  virtual int lock_for_writing(int fd) = 0;           // F_OFD_SETLK, a write lock on the whole file
-  virtual int pread(int fd, std::span<uint8_t> into, off_t at, size_t& moved) = 0;
-  virtual int pwrite(int fd, std::span<const uint8_t> bytes, off_t at, size_t& moved) = 0;
-  virtual int ftruncate(int fd, off_t length) = 0;
-  virtual int fdatasync(int fd) = 0;
-
-  virtual int mkdir(const std::string& path, mode_t mode) = 0;
-  virtual int rmdir(const std::string& path) = 0;
-  virtual int unlink(const std::string& path) = 0;
-  virtual int rename_no_replace(const std::string& from, const std::string& to) = 0;  // renameat2
-  virtual int rename(const std::string& from, const std::string& to) = 0;
-
-  virtual int chmod(const std::string& path, mode_t mode) = 0;
-  virtual int fchmod(int fd, mode_t mode) = 0;
-  virtual int getxattr(const std::string& path, const std::string& name, std::span<char> into, size_t& length) = 0;
-  virtual int setxattr(const std::string& path, const std::string& name, std::span<const char> value) = 0;
-  virtual int fsetxattr(int fd, const std::string& name, std::span<const char> value) = 0;
-  // The modification time alone; the access time is left as it is.
-  virtual int set_modified(const std::string& path, const timespec& when) = 0;  // utimensat
-  virtual int set_modified(int fd, const timespec& when) = 0;                   // futimens
+  VELKO_HOST_CALLS(VELKO_HOST_CALL_INTERFACE, VELKO_HOST_CALL_INTERFACE)
 };
 
 // The host's own calls.
 class PosixCalls final : public Calls {
  public:
-  int stat(const std::string& path, struct stat& out) override;
-  int lstat(const std::string& path, struct stat& out) override;
-  int fstat(int fd, struct stat& out) override;
-  int birth_time(int fd, timespec& out) override;
-  int list(const std::string& path, Listing& out) override;
-
-  int open(const std::string& path, int flags, mode_t mode, int& fd) override;
-  int close(int fd) override;
-  int duplicate(int fd, int& copy) override;
-  int access_mode(int fd, int& mode) override;
-  int lock_for_writing(int fd) override;
-  int pread(int fd, std::span<uint8_t> into, off_t at, size_t& moved) override;
-  int pwrite(int fd, std::span<const uint8_t> bytes, off_t at, size_t& moved) override;
-  int ftruncate(int fd, off_t length) override;
-  int fdatasync(int fd) override;
-
-  int mkdir(const std::string& path, mode_t mode) override;
-  int rmdir(const std::string& path) override;
-  int unlink(const std::string& path) override;
-  int rename_no_replace(const std::string& from, const std::string& to) override;
-  int rename(const std::string& from, const std::string& to) override;
-
-  int chmod(const std::string& path, mode_t mode) override;
-  int fchmod(int fd, mode_t mode) override;
-  int getxattr(const std::string& path, const std::string& name, std::span<char> into, size_t& length) override;
-  int setxattr(const std::string& path, const std::string& name, std::span<const char> value) override;
-  int fsetxattr(int fd, const std::string& name, std::span<const char> value) override;
-  int set_modified(const std::string& path, const timespec& when) override;
-  int set_modified(int fd, const timespec& when) override;
+  VELKO_HOST_CALLS(VELKO_HOST_CALL_OVERRIDE, VELKO_HOST_CALL_OVERRIDE)
 };
 
 }  // namespace platform::host

@@ -11,7 +11,7 @@
 #include "platform/machine/machine_config.h"
 #include "platform/machine/memory.h"
 #include "platform/machine/registers.h"
-#include "platform/names/short_name_cache.h"
+#include "platform/dos/short_name_cache.h"
 #include "platform/pc/interrupt_observer.h"
 
 namespace platform {

@@ -125,10 +125,8 @@ TEST(Machine, OtherInterruptsAndUnknownFunctions) {
   const Registers before = regs;
   t.machine().interrupt(0x10, regs);
   EXPECT_EQ(regs, before);
-  EXPECT_EQ(t.call(0x6500).ax, 1);
-  const Registers lfn = t.call(0x71FF);
-  EXPECT_TRUE(lfn.carry());
-  EXPECT_EQ(lfn.ax, 0x7100);
+  EXPECT_EQ(error_of(t.call(0x6500)), DosError::invalid_function);
+  EXPECT_EQ(Answer::of(t.call(0x71FF)), Answer::unsupported());
 }
 
 TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
@@ -139,8 +137,7 @@ TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
   regs.cx = 0x2222;
   regs.si = 0;
   const Registers after = t.call(0x716C, "FILE.TXT", regs);
-  EXPECT_TRUE(after.carry());
-  EXPECT_EQ(after.ax, 0x7100);
+  EXPECT_EQ(Answer::of(after), Answer::unsupported());
   EXPECT_EQ(after.bx, 0x1111);
   EXPECT_EQ(after.cx, 0x2222);
   EXPECT_FALSE(t.call(0x3D00, "FILE.TXT").carry());

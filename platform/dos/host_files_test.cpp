@@ -1,6 +1,6 @@
 // Host errors as a DOS program meets them: the errno to DOS code table row by row, and host
 // calls made to fail or come back short under INT 21h, to the registers the program reads.
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/dos_errors.h"
+#include "platform/dos/dos_error.h"
 #include "platform/host/faulty_calls.h"
 #include "testing/test_machine.h"
 
@@ -16,13 +16,12 @@ namespace platform {
 namespace {
 
 using host::Call;
-using host::Transfer;
-namespace code = dos_error;
+using code = DosError;
 
 TEST(HostFiles, EachHostErrorBecomesItsDosCode) {
   struct Row {
     int error;
-    uint16_t none, read, write;  // the code for each Transfer
+    DosError none, read, write;  // the code for each Transfer
   };
   constexpr Row rows[] = {
       {ENOENT, code::file_not_found, code::file_not_found, code::file_not_found},
@@ -50,9 +49,9 @@ TEST(HostFiles, EachHostErrorBecomesItsDosCode) {
       {0, code::general_failure, code::read_fault, code::write_fault},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(host::dos_error_for(row.error, Transfer::none), row.none) << row.error;
-    EXPECT_EQ(host::dos_error_for(row.error, Transfer::read), row.read) << row.error;
-    EXPECT_EQ(host::dos_error_for(row.error, Transfer::write), row.write) << row.error;
+    EXPECT_EQ(dos_error_for(row.error, Transfer::none), row.none) << row.error;
+    EXPECT_EQ(dos_error_for(row.error, Transfer::read), row.read) << row.error;
+    EXPECT_EQ(dos_error_for(row.error, Transfer::write), row.write) << row.error;
   }
 }
 
@@ -123,7 +122,7 @@ TEST_F(HostFault, AFailedHostCallAnswersTheDosCodeOfItsError) {
     Call call;
     int error;
     Action action;
-    uint16_t code;
+    DosError code;
   };
   constexpr Row rows[] = {
       {Call::open, ENOTDIR, Action::open_read, code::path_not_found},
@@ -140,9 +139,7 @@ TEST_F(HostFault, AFailedHostCallAnswersTheDosCodeOfItsError) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(host::name_of(row.call)) + " " + std::to_string(row.error));
-    const Registers regs = act(row.action, {failing(row.call, row.error)});
-    EXPECT_TRUE(regs.carry());
-    EXPECT_EQ(regs.ax, row.code);
+    EXPECT_EQ(error_of(act(row.action, {failing(row.call, row.error)})), row.code);
   }
 }
 

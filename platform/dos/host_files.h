@@ -1,5 +1,7 @@
-// The host's files as DOS sees them: the DOS kernel's file work over the host calls, and the
-// one place where a host error becomes a DOS error code.
+// The host's files as DOS sees them: the DOS kernel's file work over the host calls, with the
+// rules DOS keeps and the host does not: what DOS refuses to open, the read-only rule, the
+// sharing hold and the encoding of the attributes the host has no bits for; and the one
+// place where a host error becomes a DOS error code.
 #pragma once
 #include <sys/types.h>
 
@@ -11,12 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_result.h"
 #include "platform/host/host_calls.h"
 
-namespace platform::host {
+namespace platform {
 
-enum class Kind { missing, regular, directory, other };
-enum class Access { read, write, both };
+enum class FileKind { missing, regular, directory, other };
+enum class FileAccess { read, write, both };
 // What a failed call was doing: a failing read is a read fault, a failing write a write fault.
 enum class Transfer { none, read, write };
 
@@ -27,7 +31,7 @@ struct FileIdentity {
 };
 
 struct FileStatus {
-  Kind kind = Kind::missing;
+  FileKind kind = FileKind::missing;
   bool read_only = false;  // the owner has no write permission
   uint32_t permissions = 0;  // the mode's permission bits
   uint64_t size = 0;
@@ -45,7 +49,11 @@ struct OpenedFile {
 
 // The one place where a host error becomes a DOS code; `transfer` says what a call that
 // failed for no reason DOS names was doing.
-uint16_t dos_error_for(int error_number, Transfer transfer = Transfer::none);
+DosError dos_error_for(int error_number, Transfer transfer = Transfer::none);
+
+// DOS changes no read-only file: it is not opened for writing, emptied or removed, even by a
+// superuser, whom the host would let through. 5 for a read-only file.
+DosResult<> refuse_if_read_only(const FileStatus& status);
 
 // A name in a host directory: the two joined by one slash.
 std::string joined(std::string_view directory, std::string_view name);
@@ -59,67 +67,71 @@ struct DirectoryStamp {
   bool settled = false;
 };
 
-// The host's files as the DOS kernel uses them, over the calls it is given. Each answers 0
-// or a DOS code.
-class Files {
+// The names in a directory, and its stamp as it was just before they were read.
+struct DirectoryListing {
+  std::vector<std::string> names;
+  DirectoryStamp stamp;
+};
+
+// The host's files as the DOS kernel uses them, over the calls it is given.
+class HostFiles {
  public:
-  explicit Files(Calls& calls) : calls_(calls) {}
+  explicit HostFiles(host::Calls& calls) : calls_(calls) {}
 
   // Follows symbolic links. A name that does not exist is kind missing, not an error.
-  uint16_t status(const std::string& path, FileStatus& out);
-  uint16_t status(int fd, FileStatus& out);
+  DosResult<FileStatus> status(const std::string& path);
+  DosResult<FileStatus> status(int fd);
   // When the file was made, where the file system keeps that.
   std::optional<timespec> birth_time(int fd);
 
-  // The names in a directory, and its stamp as it was just before they were read.
-  uint16_t list_directory(const std::string& path, std::vector<std::string>& names, DirectoryStamp& stamp);
+  DosResult<DirectoryListing> list_directory(const std::string& path);
   // True when the directory is the one that `listed` stamped and has not changed since, which
   // a stamp that is not settled never shows: one stat instead of a listing.
   bool unchanged_since(const std::string& path, const DirectoryStamp& listed);
 
   // Opens an existing regular file, whose status `known` the caller has just read. DOS
   // refuses to write to a read-only file even for a superuser, whom the host would let
-  // through, so the owner's write bit is checked here. Anything that is not a regular file is
+  // through, so the owner's write bit is checked here (refuse_if_read_only). Anything that is not a regular file is
   // refused with 5 without being waited on, and so is a file of 2 GiB or more. A file opened
   // for writing is held: while it is open, another process's open for writing is refused
   // with 32 (sharing violation).
-  uint16_t open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate,
-                         OpenedFile& out);
+  DosResult<OpenedFile> open_existing(const std::string& path, const FileStatus& known, FileAccess access,
+                                      bool truncate);
   // A second open of a file that this process holds (DOS lets a process open its own file
   // again): a descriptor of the same open file, which shares the hold, emptied if asked.
   // 32 when the held open does not allow the access asked for.
-  uint16_t open_again(const OpenedFile& held, Access access, bool truncate, OpenedFile& out);
+  DosResult<OpenedFile> open_again(const OpenedFile& held, FileAccess access, bool truncate);
   // Creates a file that must not exist yet (80 when it does), open for reading and writing
   // and held as above.
-  uint16_t create_new(const std::string& path, OpenedFile& out);
-  // Reads and writes at a position of the caller's, which keeps a handle's file pointer.
-  uint16_t read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved);
-  uint16_t write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved);
-  uint16_t truncate_at(int fd, off_t length);
+  DosResult<OpenedFile> create_new(const std::string& path);
+  // Reads and writes at a position of the caller's, which keeps a handle's file pointer, and
+  // give the count of bytes moved.
+  DosResult<size_t> read(int fd, off_t at, std::span<uint8_t> buffer);
+  DosResult<size_t> write(int fd, off_t at, std::span<const uint8_t> bytes);
+  DosResult<> truncate_at(int fd, off_t length);
   // Closes a file; the data and size of a file that was written are flushed to storage first.
-  uint16_t close(int fd, bool flush);
+  DosResult<> close(int fd, bool flush);
 
-  uint16_t make_directory(const std::string& path);
-  uint16_t remove_directory(const std::string& path);
-  uint16_t remove_file(const std::string& path);
-  uint16_t rename_entry(const std::string& from, const std::string& to);
+  DosResult<> make_directory(const std::string& path);
+  DosResult<> remove_directory(const std::string& path);
+  DosResult<> remove_file(const std::string& path);
+  DosResult<> rename_entry(const std::string& from, const std::string& to);
 
   // Read-only takes away every write permission; clearing it gives the owner write back.
   // `status` is the entry's as just read; permissions that already say so are left alone.
-  uint16_t set_read_only(const std::string& path, const FileStatus& status, bool read_only);
-  uint16_t set_read_only(int fd, bool read_only);
+  DosResult<> set_read_only(const std::string& path, const FileStatus& status, bool read_only);
+  DosResult<> set_read_only(int fd, bool read_only);
   // Hidden, system and archive live in the extended attribute user.DOSATTRIB as text such
   // as "0x20". nullopt: the entry carries none, or the file system keeps no such attributes.
   std::optional<uint8_t> stored_attributes(const std::string& path);
-  // false when the file system keeps no extended attributes.
-  bool store_attributes(const std::string& path, uint8_t attributes);
-  bool store_attributes(int fd, uint8_t attributes);
+  DosResult<> store_attributes(const std::string& path, uint8_t attributes);
+  DosResult<> store_attributes(int fd, uint8_t attributes);
 
-  uint16_t set_modified(const std::string& path, const timespec& when);
-  uint16_t set_modified(int fd, const timespec& when);
+  DosResult<> set_modified(const std::string& path, const timespec& when);
+  DosResult<> set_modified(int fd, const timespec& when);
 
  private:
-  Calls& calls_;
+  host::Calls& calls_;
 };
 
-}  // namespace platform::host
+}  // namespace platform

@@ -1,7 +1,7 @@
 // The DOS names of host entries: aliases given once in sorted order and kept, long names
 // in code page 437, and the names that code page cannot hold, which have their aliases
 // alone and reach their own files only.
-#include "platform/names/short_name_cache.h"
+#include "platform/dos/short_name_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,17 @@ namespace {
 // A short-name cache over the host's own calls, as a kernel builds one.
 struct CacheOnHost {
   host::PosixCalls calls;
-  host::Files files{calls};
+  HostFiles files{calls};
   ShortNameCache cache{files};
 };
 
 std::vector<std::string> short_names_of(ShortNameCache& cache, const std::filesystem::path& directory) {
-  uint16_t error = 0;
-  const std::vector<DirectoryEntry>* entries = cache.entries(directory.native(), error);
-  EXPECT_NE(entries, nullptr);
+  const DosResult<std::span<const DirectoryEntry>> entries = cache.entries(directory.native());
   std::vector<std::string> names;
+  if (!entries) {
+    ADD_FAILURE() << "not listed";
+    return names;
+  }
   for (const DirectoryEntry& entry : *entries) names.push_back(entry.long_name.value_or("-") + "=" + entry.short_name);
   return names;
 }
@@ -45,9 +47,9 @@ TEST(ShortNameCache, AliasesFollowTheSortedHostNamesAndAreKept) {
             (std::vector<std::string>{"Longfile Beta.sid=LONGFI~2.SID", "Longfile Gamma.sid=LONGFI~3.SID",
                                       "Longfile Aardvark.sid=LONGFI~1.SID"}))
       << "a name that came later gets the smallest number free; the others keep theirs";
-  uint16_t error = 0;
-  EXPECT_EQ(cache.entries(t.host("none").native(), error), nullptr);
-  EXPECT_EQ(error, 2);
+  const DosResult<std::span<const DirectoryEntry>> none = cache.entries(t.host("none").native());
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error(), DosError::file_not_found);
 }
 
 std::string short_path(TestMachine& t, Machine& machine, std::string_view name) {
@@ -112,9 +114,8 @@ TEST(ShortNameCache, EveryHostNameHasADosNameOfItsOwn) {
   for (const Named& named : clashing) t.write_file(named.host, named.host);
   CacheOnHost on_host;
   ShortNameCache& cache = on_host.cache;
-  uint16_t error = 0;
-  const std::vector<DirectoryEntry>* entries = cache.entries(t.root().native(), error);
-  ASSERT_NE(entries, nullptr);
+  const DosResult<std::span<const DirectoryEntry>> entries = cache.entries(t.root().native());
+  ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), std::size(clashing));
   for (const Named& named : clashing) {
     const auto entry = std::find_if(entries->begin(), entries->end(),
@@ -170,9 +171,10 @@ TEST(ShortNameCache, EveryDosNameReachesItsOwnHostFileAlone) {
   }
   for (const Named& named : clashing) EXPECT_EQ(t.read_file(named.host), "File " + named.alias);
   // Code 01h is in no long name and in no short name: it reaches neither file.
-  EXPECT_EQ(t.call(0x716C, "\x01.sid", Regs().bx(0x20).dx(1)).ax, 2);
-  EXPECT_EQ(t.call(0x3D00, "\x01.sid").ax, 2);
-  EXPECT_EQ(t.call(0x7160, "\x01.sid", Regs().cx(2).di(transfer_area::answer.offset)).ax, 2);
+  EXPECT_EQ(error_of(t.call(0x716C, "\x01.sid", Regs().bx(0x20).dx(1))), DosError::file_not_found);
+  EXPECT_EQ(error_of(t.call(0x3D00, "\x01.sid")), DosError::file_not_found);
+  const Registers long_form = t.call(0x7160, "\x01.sid", Regs().cx(2).di(transfer_area::answer.offset));
+  EXPECT_EQ(error_of(long_form), DosError::file_not_found);
 }
 
 uint32_t listings(TestMachine& t) { return t.machine().directory_work().listings; }

@@ -1,5 +1,5 @@
 // The DOS kernel's file work over the host calls, and the errno to DOS code mapping.
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 
 #include <fcntl.h>
 
@@ -8,18 +8,16 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/host/dos_errors.h"
-
-namespace platform::host {
+namespace platform {
 namespace {
 
 constexpr const char* attribute_name = "user.DOSATTRIB";
 
-uint16_t failed(int error, Transfer transfer = Transfer::none) { return dos_error_for(error, transfer); }
+DosError failed(int error, Transfer transfer = Transfer::none) { return dos_error_for(error, transfer); }
 
 FileStatus status_from(const struct stat& st) {
   FileStatus out;
-  out.kind = S_ISREG(st.st_mode) ? Kind::regular : S_ISDIR(st.st_mode) ? Kind::directory : Kind::other;
+  out.kind = S_ISREG(st.st_mode) ? FileKind::regular : S_ISDIR(st.st_mode) ? FileKind::directory : FileKind::other;
   out.read_only = (st.st_mode & S_IWUSR) == 0;
   out.permissions = st.st_mode & 07777;
   out.size = static_cast<uint64_t>(st.st_size);
@@ -31,11 +29,11 @@ FileStatus status_from(const struct stat& st) {
   return out;
 }
 
-int open_flags(Access access) {
+int open_flags(FileAccess access) {
   switch (access) {
-    case Access::read: return O_RDONLY;
-    case Access::write: return O_WRONLY;
-    case Access::both: break;
+    case FileAccess::read: return O_RDONLY;
+    case FileAccess::write: return O_WRONLY;
+    case FileAccess::both: break;
   }
   return O_RDWR;
 }
@@ -47,52 +45,57 @@ constexpr uint64_t largest_dos_size = (uint64_t{1} << 31) - 1;
 // DOS file sharing as SHARE gives it: while one process has a file open for writing, a
 // second writer is refused. The lock belongs to the open file description, so another
 // process's open conflicts with it, and it goes when the file is closed or its holder dies.
-bool hold_against_other_writers(Calls& calls, int fd) {
+bool hold_against_other_writers(host::Calls& calls, int fd) {
   const int error = calls.lock_for_writing(fd);
   return error != EAGAIN && error != EACCES;
 }
 
 // What DOS refuses to open: a name that is not a regular file, a read-only file for
 // writing, a file too large for a DOS program.
-uint16_t refusal(const FileStatus& st, bool writing) {
-  if (st.kind == Kind::missing) return dos_error::file_not_found;
-  if (st.kind != Kind::regular) return dos_error::access_denied;
-  if (writing && st.read_only) return dos_error::access_denied;
-  return st.size > largest_dos_size ? dos_error::access_denied : 0;
+DosResult<> refusal(const FileStatus& st, bool writing) {
+  if (st.kind == FileKind::missing) return DosError::file_not_found;
+  if (st.kind != FileKind::regular) return DosError::access_denied;
+  if (writing) {
+    if (DosResult<> changeable = refuse_if_read_only(st); !changeable) return changeable;
+  }
+  if (st.size > largest_dos_size) return DosError::access_denied;
+  return {};
 }
+
+// Gives back a descriptor that an open refused after all: nothing was written through it, so
+// a close that fails loses nothing, and the refusal is the answer.
+void give_back(host::Calls& calls, int fd) { static_cast<void>(calls.close(fd)); }
 
 // What was opened is what was asked about: a regular file of a size DOS can hold (a name
 // that changed in between opens nothing else), held against other writers when it is
 // opened for writing. It was opened without waiting, which a regular file never does
 // anyway, so the flag may stay.
-uint16_t keep_if_regular(Calls& calls, int fd, bool writing, OpenedFile& out) {
+DosResult<OpenedFile> keep_if_regular(host::Calls& calls, int fd, bool writing) {
   struct stat st {};
-  uint16_t error = 0;
   const bool looked = calls.fstat(fd, st) == 0;
   const FileStatus status = status_from(st);
-  if (!looked || refusal(status, false) != 0) {
-    error = dos_error::access_denied;
+  std::optional<DosError> refused;
+  if (!looked || !refusal(status, false)) {
+    refused = DosError::access_denied;
   } else if (writing && !hold_against_other_writers(calls, fd)) {
-    error = dos_error::sharing_violation;
+    refused = DosError::sharing_violation;
   }
-  if (error != 0) {
-    calls.close(fd);
-    return error;
+  if (refused) {
+    give_back(calls, fd);
+    return *refused;
   }
-  out = {fd, status.identity()};
-  return 0;
+  return OpenedFile{fd, status.identity()};
 }
 
 // Hands out a descriptor, emptied first when asked; one that cannot be emptied is closed.
-uint16_t hand_out(Calls& calls, const OpenedFile& opened, bool truncate, OpenedFile& out) {
+DosResult<OpenedFile> hand_out(host::Calls& calls, const OpenedFile& opened, bool truncate) {
   if (truncate) {
     if (const int error = calls.ftruncate(opened.fd, 0)) {
-      calls.close(opened.fd);
+      give_back(calls, opened.fd);
       return failed(error, Transfer::write);
     }
   }
-  out = opened;
-  return 0;
+  return opened;
 }
 
 // Every open of a file: without waiting, so that no FIFO or device that took the place of
@@ -130,27 +133,30 @@ mode_t with_read_only(mode_t mode, bool read_only) {
   return read_only ? (mode & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH}) : (mode | S_IWUSR);
 }
 
-uint16_t answer(int error) { return error == 0 ? 0 : failed(error); }
+DosResult<> answer(int error, Transfer transfer = Transfer::none) {
+  if (error != 0) return failed(error, transfer);
+  return {};
+}
 
 }  // namespace
 
-uint16_t dos_error_for(int error_number, Transfer transfer) {
+DosError dos_error_for(int error_number, Transfer transfer) {
   switch (error_number) {
-    case ENOENT: return dos_error::file_not_found;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return dos_error::path_not_found;
-    case EMFILE: case ENFILE: return dos_error::too_many_open_files;
+    case ENOENT: return DosError::file_not_found;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return DosError::path_not_found;
+    case EMFILE: case ENFILE: return DosError::too_many_open_files;
     case EACCES: case EPERM: case EISDIR: case EROFS: case ENOTEMPTY: case EEXIST:
-    case EBUSY: case ETXTBSY: case ENXIO: case EINVAL: return dos_error::access_denied;
-    case EBADF: return dos_error::invalid_handle;
-    case EXDEV: return dos_error::not_same_device;
+    case EBUSY: case ETXTBSY: case ENXIO: case EINVAL: return DosError::access_denied;
+    case EBADF: return DosError::invalid_handle;
+    case EXDEV: return DosError::not_same_device;
     default: break;
   }
   switch (transfer) {
-    case Transfer::read: return dos_error::read_fault;
-    case Transfer::write: return dos_error::write_fault;
+    case Transfer::read: return DosError::read_fault;
+    case Transfer::write: return DosError::write_fault;
     case Transfer::none: break;
   }
-  return dos_error::general_failure;
+  return DosError::general_failure;
 }
 
 std::string joined(std::string_view directory, std::string_view name) {
@@ -160,173 +166,172 @@ std::string joined(std::string_view directory, std::string_view name) {
   return path;
 }
 
-uint16_t Files::status(const std::string& path, FileStatus& out) {
-  struct stat st {};
-  out = {};
-  const int error = calls_.stat(path, st);
-  if (error == 0) out = status_from(st);
-  return error == ENOENT ? 0 : answer(error);
+DosResult<> refuse_if_read_only(const FileStatus& status) {
+  if (status.read_only) return DosError::access_denied;
+  return {};
 }
 
-uint16_t Files::status(int fd, FileStatus& out) {
+DosResult<FileStatus> HostFiles::status(const std::string& path) {
+  struct stat st {};
+  const int error = calls_.stat(path, st);
+  if (error == ENOENT) return FileStatus{};
+  if (error != 0) return failed(error);
+  return status_from(st);
+}
+
+DosResult<FileStatus> HostFiles::status(int fd) {
   struct stat st {};
   if (const int error = calls_.fstat(fd, st)) return failed(error);
-  out = status_from(st);
-  return 0;
+  return status_from(st);
 }
 
-std::optional<timespec> Files::birth_time(int fd) {
+std::optional<timespec> HostFiles::birth_time(int fd) {
   timespec born{};
   if (calls_.birth_time(fd, born) != 0) return std::nullopt;
   return born;
 }
 
-uint16_t Files::list_directory(const std::string& path, std::vector<std::string>& names, DirectoryStamp& stamp) {
-  Listing listing;
-  const int error = calls_.list(path, listing);
-  names = std::move(listing.names);
-  if (error != 0) return failed(error);
+DosResult<DirectoryListing> HostFiles::list_directory(const std::string& path) {
+  host::Listing listing;
+  if (const int error = calls_.list(path, listing)) return failed(error);
   const struct stat& st = listing.status;
-  stamp = {st.st_dev, st.st_ino, st.st_mtim, settled(st.st_mtim, listing.began)};
-  return 0;
+  const DirectoryStamp stamp{st.st_dev, st.st_ino, st.st_mtim, settled(st.st_mtim, listing.began)};
+  return DirectoryListing{std::move(listing.names), stamp};
 }
 
-bool Files::unchanged_since(const std::string& path, const DirectoryStamp& listed) {
+bool HostFiles::unchanged_since(const std::string& path, const DirectoryStamp& listed) {
   struct stat st {};
   return listed.settled && calls_.stat(path, st) == 0 && st.st_dev == listed.device &&
          st.st_ino == listed.inode && st.st_mtim.tv_sec == listed.modified.tv_sec &&
          st.st_mtim.tv_nsec == listed.modified.tv_nsec;
 }
 
-uint16_t Files::open_existing(const std::string& path, const FileStatus& known, Access access, bool truncate,
-                              OpenedFile& out) {
-  const bool writing = access != Access::read || truncate;
-  if (const uint16_t refused = refusal(known, writing)) return refused;
+DosResult<OpenedFile> HostFiles::open_existing(const std::string& path, const FileStatus& known, FileAccess access,
+                                               bool truncate) {
+  const bool writing = access != FileAccess::read || truncate;
+  if (DosResult<> refused = refusal(known, writing); !refused) return refused.error();
   // The file is emptied only once it is held, so that another process's writes are not lost.
   int opened = -1;
   if (const int error = calls_.open(path, open_flags(access) | every_open, 0, opened)) return failed(error);
-  OpenedFile held;
-  if (const uint16_t error = keep_if_regular(calls_, opened, writing, held)) return error;
-  return hand_out(calls_, held, truncate, out);
+  const DosResult<OpenedFile> held = keep_if_regular(calls_, opened, writing);
+  if (!held) return held;
+  return hand_out(calls_, *held, truncate);
 }
 
-uint16_t Files::open_again(const OpenedFile& held, Access access, bool truncate, OpenedFile& out) {
+DosResult<OpenedFile> HostFiles::open_again(const OpenedFile& held, FileAccess access, bool truncate) {
   int held_mode = -1;
   if (calls_.access_mode(held.fd, held_mode) != 0 ||
       (held_mode != O_RDWR && held_mode != (open_flags(access) & O_ACCMODE))) {
-    return dos_error::sharing_violation;
+    return DosError::sharing_violation;
   }
   int opened = -1;
   if (const int error = calls_.duplicate(held.fd, opened)) return failed(error);
-  return hand_out(calls_, {opened, held.identity}, truncate, out);
+  return hand_out(calls_, {opened, held.identity}, truncate);
 }
 
-uint16_t Files::create_new(const std::string& path, OpenedFile& out) {
+DosResult<OpenedFile> HostFiles::create_new(const std::string& path) {
   const int flags = O_RDWR | O_CREAT | O_EXCL | every_open;
   int opened = -1;
   if (const int error = calls_.open(path, flags, 0666, opened)) {
-    return error == EEXIST ? dos_error::file_exists : failed(error);
+    return error == EEXIST ? DosError::file_exists : failed(error);
   }
-  return keep_if_regular(calls_, opened, true, out);
+  return keep_if_regular(calls_, opened, true);
 }
 
-uint16_t Files::read(int fd, off_t at, std::span<uint8_t> buffer, size_t& moved) {
-  moved = 0;
+DosResult<size_t> HostFiles::read(int fd, off_t at, std::span<uint8_t> buffer) {
+  size_t moved = 0;
   while (moved < buffer.size()) {
     size_t n = 0;
     const int error = calls_.pread(fd, buffer.subspan(moved), at + static_cast<off_t>(moved), n);
     if (error == EINTR) continue;
-    if (error != 0) return moved > 0 ? 0 : failed(error, Transfer::read);
-    if (n == 0) break;
+    if (error != 0 && moved == 0) return failed(error, Transfer::read);
+    if (error != 0 || n == 0) break;
     moved += n;
   }
-  return 0;
+  return moved;
 }
 
-uint16_t Files::write(int fd, off_t at, std::span<const uint8_t> bytes, size_t& moved) {
-  moved = 0;
+DosResult<size_t> HostFiles::write(int fd, off_t at, std::span<const uint8_t> bytes) {
+  size_t moved = 0;
   while (moved < bytes.size()) {
     size_t n = 0;
     const int error = calls_.pwrite(fd, bytes.subspan(moved), at + static_cast<off_t>(moved), n);
     if (error == EINTR) continue;
     // A full disk is a short count, as DOS reports it, not an error.
     if (error == ENOSPC || error == EDQUOT || error == EFBIG) break;
-    if (error != 0) return moved > 0 ? 0 : failed(error, Transfer::write);
-    if (n == 0) break;
+    if (error != 0 && moved == 0) return failed(error, Transfer::write);
+    if (error != 0 || n == 0) break;
     moved += n;
   }
-  return 0;
+  return moved;
 }
 
-uint16_t Files::truncate_at(int fd, off_t length) {
-  const int error = calls_.ftruncate(fd, length);
-  return error == 0 ? 0 : failed(error, Transfer::write);
+DosResult<> HostFiles::truncate_at(int fd, off_t length) {
+  return answer(calls_.ftruncate(fd, length), Transfer::write);
 }
 
-uint16_t Files::close(int fd, bool flush) {
-  uint16_t result = 0;
+DosResult<> HostFiles::close(int fd, bool flush) {
+  int error = 0;
   // The data and the size must reach storage; the time stamps may follow at the file
   // system's own pace. Some files (a pipe, a few virtual file systems) cannot be synced;
   // that loses nothing.
   if (flush) {
-    const int error = calls_.fdatasync(fd);
-    if (error != 0 && error != EINVAL && error != EROFS) result = failed(error, Transfer::write);
+    error = calls_.fdatasync(fd);
+    if (error == EINVAL || error == EROFS) error = 0;
   }
-  const int error = calls_.close(fd);
-  if (error != 0 && result == 0 && error != EINTR) result = failed(error, Transfer::write);
-  return result;
+  // The descriptor goes whatever the sync said. An interrupted close loses nothing.
+  const int closing = calls_.close(fd);
+  if (error == 0 && closing != EINTR) error = closing;
+  return answer(error, Transfer::write);
 }
 
-uint16_t Files::make_directory(const std::string& path) { return answer(calls_.mkdir(path, 0777)); }
+DosResult<> HostFiles::make_directory(const std::string& path) { return answer(calls_.mkdir(path, 0777)); }
 
-uint16_t Files::remove_directory(const std::string& path) { return answer(calls_.rmdir(path)); }
+DosResult<> HostFiles::remove_directory(const std::string& path) { return answer(calls_.rmdir(path)); }
 
-uint16_t Files::remove_file(const std::string& path) { return answer(calls_.unlink(path)); }
+DosResult<> HostFiles::remove_file(const std::string& path) { return answer(calls_.unlink(path)); }
 
-uint16_t Files::rename_entry(const std::string& from, const std::string& to) {
+DosResult<> HostFiles::rename_entry(const std::string& from, const std::string& to) {
   // DOS never renames onto an existing name; where the file system cannot be asked to
   // refuse that itself, the name is looked at first.
   const int error = calls_.rename_no_replace(from, to);
-  if (error == 0) return 0;
-  if (error != EINVAL && error != ENOSYS) return failed(error);
+  if (error != EINVAL && error != ENOSYS) return answer(error);
   struct stat st {};
-  if (calls_.lstat(to, st) == 0) return dos_error::access_denied;
+  if (calls_.lstat(to, st) == 0) return DosError::access_denied;
   return answer(calls_.rename(from, to));
 }
 
-uint16_t Files::set_read_only(const std::string& path, const FileStatus& status, bool read_only) {
+DosResult<> HostFiles::set_read_only(const std::string& path, const FileStatus& status, bool read_only) {
   const mode_t wanted = with_read_only(status.permissions, read_only);
-  if (wanted == status.permissions) return 0;
+  if (wanted == status.permissions) return {};
   return answer(calls_.chmod(path, wanted));
 }
 
-uint16_t Files::set_read_only(int fd, bool read_only) {
+DosResult<> HostFiles::set_read_only(int fd, bool read_only) {
   struct stat st {};
   if (const int error = calls_.fstat(fd, st)) return failed(error);
   return answer(calls_.fchmod(fd, with_read_only(st.st_mode & 07777, read_only)));
 }
 
-std::optional<uint8_t> Files::stored_attributes(const std::string& path) {
+std::optional<uint8_t> HostFiles::stored_attributes(const std::string& path) {
   char text[64];
   size_t length = 0;
   if (calls_.getxattr(path, attribute_name, text, length) != 0 || length == 0) return std::nullopt;
   return parse_attributes(text, length);
 }
 
-bool Files::store_attributes(const std::string& path, uint8_t attributes) {
-  const std::string text = attribute_text(attributes);
-  return calls_.setxattr(path, attribute_name, text) == 0;
+DosResult<> HostFiles::store_attributes(const std::string& path, uint8_t attributes) {
+  return answer(calls_.setxattr(path, attribute_name, attribute_text(attributes)));
 }
 
-bool Files::store_attributes(int fd, uint8_t attributes) {
-  const std::string text = attribute_text(attributes);
-  return calls_.fsetxattr(fd, attribute_name, text) == 0;
+DosResult<> HostFiles::store_attributes(int fd, uint8_t attributes) {
+  return answer(calls_.fsetxattr(fd, attribute_name, attribute_text(attributes)));
 }
 
-uint16_t Files::set_modified(const std::string& path, const timespec& when) {
+DosResult<> HostFiles::set_modified(const std::string& path, const timespec& when) {
   return answer(calls_.set_modified(path, when));
 }
 
-uint16_t Files::set_modified(int fd, const timespec& when) { return answer(calls_.set_modified(fd, when)); }
+DosResult<> HostFiles::set_modified(int fd, const timespec& when) { return answer(calls_.set_modified(fd, when)); }
 
-}  // namespace platform::host
+}  // namespace platform

@@ -1,5 +1,5 @@
 // The per-directory short names of the DOS kernel, kept in step with the host.
-#include "platform/names/short_name_cache.h"
+#include "platform/dos/short_name_cache.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/names/cp437.h"
-#include "platform/host/host_files.h"
+#include "platform/dos/host_files.h"
 #include "platform/names/short_names.h"
 
 namespace platform {
@@ -129,11 +129,10 @@ ShortNameCache::Call::Call(ShortNameCache& cache) : cache_(cache) {
 ShortNameCache::Call::~Call() { cache_.in_call_ = false; }
 
 // The host names of a directory in the order the host gives them.
-uint16_t ShortNameCache::list(const std::string& directory, std::vector<std::string>& names,
-                              host::DirectoryStamp& stamp) {
-  if (const uint16_t error = host_.list_directory(directory, names, stamp)) return error;
-  ++work_.listings;
-  return 0;
+DosResult<DirectoryListing> ShortNameCache::list(const std::string& directory) {
+  DosResult<DirectoryListing> listed = host_.list_directory(directory);
+  if (listed) ++work_.listings;
+  return listed;
 }
 
 // A listing of the same names in the same order as the first changes nothing; any other is
@@ -166,8 +165,7 @@ void ShortNameCache::name(Directory& directory) {
 
 // A directory that changed since it was last listed has its short names fixed as they were
 // before the change is applied, so that the names it still holds keep their aliases.
-ShortNameCache::Directory* ShortNameCache::look(const std::string& directory, uint16_t& error) {
-  error = 0;
+DosResult<ShortNameCache::Directory*> ShortNameCache::look(const std::string& directory) {
   auto known = directories_.find(directory);
   if (known != directories_.end()) {
     Directory& cached = known->second;
@@ -177,42 +175,41 @@ ShortNameCache::Directory* ShortNameCache::look(const std::string& directory, ui
       return &cached;
     }
   }
-  std::vector<std::string> host_names;
-  host::DirectoryStamp stamp;
-  if ((error = list(directory, host_names, stamp)) != 0) return nullptr;
+  DosResult<DirectoryListing> listed = list(directory);
+  if (!listed) return listed.error();
   if (known == directories_.end()) {
-    return &directories_.emplace(directory, Directory{std::move(host_names), {}, Stage::listed, stamp, call_})
-                .first->second;
+    Directory looked{std::move(listed->names), {}, Stage::listed, listed->stamp, call_};
+    return &directories_.emplace(directory, std::move(looked)).first->second;
   }
   Directory& relisted = known->second;
-  update(relisted, std::move(host_names));
-  relisted.stamp = stamp;
+  update(relisted, std::move(listed->names));
+  relisted.stamp = listed->stamp;
   relisted.call = call_;
   return &relisted;
 }
 
-const std::vector<DirectoryEntry>* ShortNameCache::entries(const std::string& directory, uint16_t& error) {
-  Directory* found = look(directory, error);
-  if (found == nullptr) return nullptr;
-  name(*found);
-  return &found->entries;
+DosResult<std::span<const DirectoryEntry>> ShortNameCache::entries(const std::string& directory) {
+  const DosResult<Directory*> found = look(directory);
+  if (!found) return found.error();
+  name(**found);
+  return (*found)->entries;
 }
 
-const std::vector<DirectoryEntry>* ShortNameCache::listing(const std::string& directory, uint16_t& error) {
-  Directory* found = look(directory, error);
-  if (found == nullptr) return nullptr;
-  enter(*found);
-  return &found->entries;
+DosResult<std::span<const DirectoryEntry>> ShortNameCache::listing(const std::string& directory) {
+  const DosResult<Directory*> found = look(directory);
+  if (!found) return found.error();
+  enter(**found);
+  return (*found)->entries;
 }
 
-std::optional<std::string> ShortNameCache::long_name_match(const std::string& directory, std::string_view long_name,
-                                                           uint16_t& error) {
-  const Directory* found = look(directory, error);
-  if (found == nullptr) return std::nullopt;
-  const std::string* match =
-      found->stage == Stage::listed
-          ? best_match(found->host_names, std::identity{}, long_name)
-          : best_match(found->entries, &DirectoryEntry::host_name, long_name);
+DosResult<std::optional<std::string>> ShortNameCache::long_name_match(const std::string& directory,
+                                                                      std::string_view long_name) {
+  const DosResult<Directory*> found = look(directory);
+  if (!found) return found.error();
+  const Directory& looked = **found;
+  const std::string* match = looked.stage == Stage::listed
+                                 ? best_match(looked.host_names, std::identity{}, long_name)
+                                 : best_match(looked.entries, &DirectoryEntry::host_name, long_name);
   if (match == nullptr) return std::nullopt;
   return *match;
 }
@@ -236,11 +233,13 @@ void ShortNameCache::add(const std::string& directory, const std::string& host_n
 void ShortNameCache::remove(const std::string& directory, const std::string& host_name) {
   auto known = directories_.find(directory);
   if (known == directories_.end()) {
-    std::vector<std::string> host_names;
-    host::DirectoryStamp stamp;
-    if (list(directory, host_names, stamp) != 0) return;
+    // A directory that cannot be listed has no aliases to keep: its next look assigns them.
+    DosResult<DirectoryListing> listed = list(directory);
+    if (!listed) return;
+    std::vector<std::string>& host_names = listed->names;
     if (std::find(host_names.begin(), host_names.end(), host_name) == host_names.end()) host_names.push_back(host_name);
-    known = directories_.emplace(directory, Directory{std::move(host_names), {}, Stage::listed, stamp, call_}).first;
+    Directory looked{std::move(host_names), {}, Stage::listed, listed->stamp, call_};
+    known = directories_.emplace(directory, std::move(looked)).first;
   }
   name(known->second);
   std::erase_if(known->second.entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });

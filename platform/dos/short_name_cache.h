@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/host/host_files.h"
+#include "platform/dos/dos_result.h"
+#include "platform/dos/host_files.h"
 
 namespace platform {
 
@@ -30,24 +32,22 @@ struct DirectoryEntry {
 
 class ShortNameCache {
  public:
-  explicit ShortNameCache(host::Files& host) : host_(host) {}
+  explicit ShortNameCache(HostFiles& host) : host_(host) {}
 
   // The entries of a host directory, brought up to date with what it holds now: names that
   // are gone are dropped, new ones get the smallest alias free. A host name that has no
   // long name (see cp437::name_from_utf8) still has an alias, so that it can be reached by
-  // that alias and is never taken for another entry. nullptr when the directory cannot be
-  // listed, with the DOS code in `error`.
-  const std::vector<DirectoryEntry>* entries(const std::string& directory, uint16_t& error);
+  // that alias and is never taken for another entry. The DOS code when the directory cannot
+  // be listed.
+  DosResult<std::span<const DirectoryEntry>> entries(const std::string& directory);
   // The same entries, in the same order, for a caller that needs their host and long names
   // alone: their short names may not have been worked out yet.
-  const std::vector<DirectoryEntry>* listing(const std::string& directory, uint16_t& error);
+  DosResult<std::span<const DirectoryEntry>> listing(const std::string& directory);
   // The host name of the entry whose long name is `long_name` ignoring the case of a-z: the
   // one of the same bytes, else the first such in sorted order of the host names. One pass
   // over the listing finds it, without working out its entries or their short names.
-  // nullopt when there is none, or when the directory cannot be listed (the DOS code in
-  // `error`).
-  std::optional<std::string> long_name_match(const std::string& directory, std::string_view long_name,
-                                             uint16_t& error);
+  // nullopt when there is none; the DOS code when the directory cannot be listed.
+  DosResult<std::optional<std::string>> long_name_match(const std::string& directory, std::string_view long_name);
   // A name just created in a directory that was looked at before; its alias takes the tail
   // number `alias_number` when that alias is free.
   void add(const std::string& directory, const std::string& host_name,
@@ -88,17 +88,17 @@ class ShortNameCache {
     std::vector<std::string> host_names;  // the first listing, while the stage is listed
     std::vector<DirectoryEntry> entries;  // from the stage entered on
     Stage stage = Stage::listed;
-    host::DirectoryStamp stamp;  // of the listing the names were last compared with
-    uint64_t call = 0;           // the call in which they were last compared
+    DirectoryStamp stamp;  // of the listing the names were last compared with
+    uint64_t call = 0;     // the call in which they were last compared
   };
 
-  Directory* look(const std::string& directory, uint16_t& error);
-  uint16_t list(const std::string& directory, std::vector<std::string>& names, host::DirectoryStamp& stamp);
+  DosResult<Directory*> look(const std::string& directory);
+  DosResult<DirectoryListing> list(const std::string& directory);
   void update(Directory& directory, std::vector<std::string> host_names);
   void enter(Directory& directory);
   void name(Directory& directory);
 
-  host::Files& host_;
+  HostFiles& host_;
   std::map<std::string, Directory> directories_;
   uint64_t call_ = 0;
   bool in_call_ = false;
