@@ -20,7 +20,7 @@
 #include "app/program.h"
 #include "inspector/psid_header.h"
 #include "inspector/report_lines.h"
-#include "platform/host/faulty_calls.h"
+#include "testing/faulty_calls.h"
 #include "platform/pc/machine.h"
 #include "testing/psid_image.h"
 #include "testing/test_machine.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/host/armed_faults.h"
+#include "testing/armed_faults.h"
 #include "platform/dos/dos_error.h"
 #include "platform/machine/registers.h"
 #include "platform/pc/interrupt_observer.h"

@@ -52,8 +52,8 @@ TEST(CheckIncludes, AllowsOnlyTheOwnFolderAndTheLayersBelow) {
       {"platform/names/cp437.cpp", R"("platform/host/host_calls.h")", false},
       {"platform/keys/line_editor.cpp", R"("platform/console/console.h")", false},
       {"platform/keys/line_editor_test.cpp", R"("platform/console/console.h")", true},  // on the assembled PC
-      {"platform/host/faulty_calls_test.cpp", R"("testing/test_machine.h")", true},
-      {"platform/host/faulty_calls_test.cpp", R"("runtime/runtime.h")", false},
+      {"platform/host/posix_calls_test.cpp", R"("testing/test_machine.h")", true},
+      {"platform/host/posix_calls_test.cpp", R"("runtime/runtime.h")", false},
       {"app/program.cpp", R"("longname/long_name_layer.h")", true},
       {"app/program.cpp", R"("testing/test_machine.h")", false},
       {"fuzz/header_report_fuzz.cpp", R"("app/program.h")", true},

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/host/faulty_calls.h"
+#include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/host/faulty_calls.h"
+#include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/host/faulty_calls.h"
+#include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos_error.h"
-#include "platform/host/faulty_calls.h"
+#include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
 namespace platform {

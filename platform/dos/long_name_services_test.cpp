@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/dos/dos_time.h"
-#include "platform/host/faulty_calls.h"
+#include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/armed_faults.h"
+#include "testing/armed_faults.h"
 #include "platform/host/host_calls.h"
 
 namespace platform::host {

@@ -1,6 +1,6 @@
 // The test double of the host calls hits exactly the calls a fault names, and leaves the
 // host as a real failure would.
-#include "platform/host/faulty_calls.h"
+#include "testing/faulty_calls.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The host calls with faults on demand, over the host's own.
-#include "platform/host/faulty_calls.h"
+#include "testing/faulty_calls.h"
 
 #include <algorithm>
 
