@@ -1,13 +1,14 @@
 # Makes the Debian package in the directory `binary` as a user makes it from the source
 # tree `source`: the release preset, built and packed by `cpack`. Where the README's first
-# command has built the release preset, that build is packed, once the user's own two
-# commands have brought it up to date (nothing to do when it is), so that the package holds
-# the program that command made and nothing is built twice. Without it the release preset
-# is configured in `binary`, as on a machine without GoogleTest and Google Benchmark, and
-# built there. A package of an earlier run goes first, so that the tests never look at a
-# stale one; the file release_build names the build the package came from.
+# command has built the release preset, that build is packed, once the configure and build
+# steps of that command have brought it up to date (with nothing to do when it is), so that
+# the package holds the program that command made and nothing is built twice. Without it
+# the release preset is configured in `binary`, as on a machine without GoogleTest and
+# Google Benchmark, and built there. A package of an earlier run goes first, so that the
+# tests never look at a stale one; the file release_build names the build the package came
+# from.
 # Run: cmake -D source=... -D binary=... -D cpack=... -P release_package.cmake
-file(GLOB earlier ${binary}/*.deb)
+file(GLOB earlier ${binary}/*.deb ${binary}/release_build)
 if(earlier)
   file(REMOVE ${earlier})
 endif()
