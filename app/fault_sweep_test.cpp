@@ -3,6 +3,9 @@
 // lists the calls, so a call the program starts to make is swept without a change here.
 // Each faulted run must end with exit code 0, say only what really happened to the file,
 // and leave it as it was or changed in the default-tune byte alone.
+// One test per machine and scenario makes its clean run when it starts and then sweeps the
+// calls that run made, so that listing the tests runs nothing and each clean run is made
+// once; a failure names its case in the trace.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -55,15 +58,32 @@ constexpr const char* host_name = "My Tune.sid";
 // The name the user gives: the long name where Windows offers long names, else its alias.
 std::string dos_name(Dos dos) { return dos == Dos::long_names ? host_name : "MYTUNE~1.SID"; }
 
+// The machine and the scenario of one test.
+struct SweepGroup {
+  Dos dos;
+  int scenario;
+};
+
+std::string name_of(const SweepGroup& group) {
+  return std::string(group.dos == Dos::long_names ? "LongNames_" : "PlainDos_") + scenarios[group.scenario].title;
+}
+
+void PrintTo(const SweepGroup& group, std::ostream* out) { *out << name_of(group); }
+
+std::vector<SweepGroup> sweep_groups() {
+  std::vector<SweepGroup> groups;
+  for (const Dos dos : {Dos::long_names, Dos::plain}) {
+    for (int s = 0; s < static_cast<int>(std::size(scenarios)); ++s) groups.push_back({dos, s});
+  }
+  return groups;
+}
+
+// One run of a group: its name, as a failure shows it, and what is made to fail.
 struct SweepCase {
   std::string name;
-  Dos dos = Dos::long_names;
-  int scenario = 0;
   std::optional<Fault> fault;  // none: the clean run
   std::optional<platform::host::Fault> host_fault = std::nullopt;  // on the PSID file's path
 };
-
-void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 
 struct Outcome {
   int exit_code = -1;
@@ -163,52 +183,42 @@ std::vector<HostError> host_errors_for(Call call) {
 
 // Every host call that a clean run made on the file, as the n-th of its kind there: made to
 // fail, and for a read or a write, to move no byte.
-void add_host_cases(std::vector<SweepCase>& cases, const std::string& prefix, Dos dos, int scenario,
-                    const Outcome& clean) {
+void add_host_cases(std::vector<SweepCase>& cases, const Outcome& clean) {
   std::map<Call, uint32_t> seen;
   for (const Call call : clean.host_calls) {
     platform::host::Fault fault;
     fault.call = call;
     fault.skip = seen[call]++;
-    const std::string name =
-        prefix + "Host_" + std::string(platform::host::name_of(call)) + std::to_string(fault.skip) + "_";
+    const std::string name = "Host_" + std::string(platform::host::name_of(call)) + std::to_string(fault.skip) + "_";
     for (const HostError& error : host_errors_for(call)) {
       fault.error = error.error;
-      cases.push_back({name + error.name, dos, scenario, std::nullopt, fault});
+      cases.push_back({name + error.name, std::nullopt, fault});
     }
     if (call == Call::pread || call == Call::pwrite) {
       fault.at_most = 0;
-      cases.push_back({name + "Moves0", dos, scenario, std::nullopt, fault});
+      cases.push_back({name + "Moves0", std::nullopt, fault});
     }
   }
 }
 
-// The clean run of each machine and scenario, then, for every DOS call it made, a failure
-// of that call and, for a read or a write, a count of 0 and one byte less than asked; and
-// the same for the host calls it made on the file.
-std::vector<SweepCase> sweep_cases() {
-  std::vector<SweepCase> cases;
-  for (const Dos dos : {Dos::long_names, Dos::plain}) {
-    for (int s = 0; s < static_cast<int>(std::size(scenarios)); ++s) {
-      const std::string prefix =
-          std::string(dos == Dos::long_names ? "LongNames_" : "PlainDos_") + scenarios[s].title + "_";
-      cases.push_back({prefix + "Clean", dos, s, std::nullopt});
-      const Outcome clean = run_velko_on_file(dos, scenarios[s], std::nullopt);
-      for (uint32_t i = 0; i < clean.dos_calls.size(); ++i) {
-        const platform::Registers& regs = clean.dos_calls[i].before;
-        if (regs.ah() == 0x4C) continue;  // ending the process does not fail
-        const std::string call = prefix + "Call" + std::to_string(i) + "_" + hex4(regs.ax) + "_";
-        cases.push_back({call + "Fails", dos, s, fault_at(i, FaultKind::fail)});
-        if (!moves_bytes(regs)) continue;
-        cases.push_back({call + "Moves0", dos, s, fault_at(i, FaultKind::short_count, 0)});
-        if (regs.cx > 1) {
-          const auto less = static_cast<uint16_t>(regs.cx - 1);
-          cases.push_back({call + "Moves" + std::to_string(less), dos, s, fault_at(i, FaultKind::short_count, less)});
-        }
-      }
-      add_host_cases(cases, prefix, dos, s, clean);
+// The clean run itself, then, for every DOS call it made, a failure of that call and, for
+// a read or a write, a count of 0 and one byte less than asked; and the same for the host
+// calls it made on the file.
+std::vector<SweepCase> sweep_cases(const Outcome& clean) {
+  std::vector<SweepCase> cases = {{"Clean", std::nullopt}};
+  for (uint32_t i = 0; i < clean.dos_calls.size(); ++i) {
+    const platform::Registers& regs = clean.dos_calls[i].before;
+    if (regs.ah() == 0x4C) continue;  // ending the process does not fail
+    const std::string call = "Call" + std::to_string(i) + "_" + hex4(regs.ax) + "_";
+    cases.push_back({call + "Fails", fault_at(i, FaultKind::fail)});
+    if (!moves_bytes(regs)) continue;
+    cases.push_back({call + "Moves0", fault_at(i, FaultKind::short_count, 0)});
+    if (regs.cx > 1) {
+      const auto less = static_cast<uint16_t>(regs.cx - 1);
+      cases.push_back({call + "Moves" + std::to_string(less), fault_at(i, FaultKind::short_count, less)});
     }
   }
+  add_host_cases(cases, clean);
   return cases;
 }
 
@@ -305,14 +315,11 @@ std::string screen_of(const Outcome& run) {
   return text;
 }
 
-class FaultSweep : public ::testing::TestWithParam<SweepCase> {};
-
-TEST_P(FaultSweep, EndsTruthfully) {
-  const SweepCase& c = GetParam();
-  const Scenario& scenario = scenarios[c.scenario];
-  const Outcome clean = run_velko_on_file(c.dos, scenario, std::nullopt);
+// One case of a group, checked against the group's clean run.
+void expect_ends_truthfully(const SweepGroup& group, const SweepCase& c, const Outcome& clean) {
+  const Scenario& scenario = scenarios[group.scenario];
   const bool faulted = c.fault || c.host_fault;
-  const Outcome run = faulted ? run_velko_on_file(c.dos, scenario, c.fault, c.host_fault) : clean;
+  const Outcome run = faulted ? run_velko_on_file(group.dos, scenario, c.fault, c.host_fault) : clean;
   SCOPED_TRACE(screen_of(run));
   EXPECT_FALSE(run.host_fault_missed);
   EXPECT_EQ(run.exit_code, 0);
@@ -369,8 +376,19 @@ TEST_P(FaultSweep, EndsTruthfully) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, FaultSweep, ::testing::ValuesIn(sweep_cases()),
-                         [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+class FaultSweep : public ::testing::TestWithParam<SweepGroup> {};
+
+TEST_P(FaultSweep, EveryCallEndsTruthfully) {
+  const SweepGroup& group = GetParam();
+  const Outcome clean = run_velko_on_file(group.dos, scenarios[group.scenario], std::nullopt);
+  for (const SweepCase& c : sweep_cases(clean)) {
+    SCOPED_TRACE(c.name);
+    expect_ends_truthfully(group, c, clean);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScenario, FaultSweep, ::testing::ValuesIn(sweep_groups()),
+                         [](const ::testing::TestParamInfo<SweepGroup>& info) { return name_of(info.param); });
 
 }  // namespace
 }  // namespace app

@@ -1,6 +1,7 @@
 // The Debian package as dpkg sees it, made from the release preset by the test
 // release_package: its name and control fields, its files unpacked into a scratch root,
-// the manual page compressed as Debian policy wants, and the unpacked program run.
+// the program the release build made, the manual page compressed as Debian policy wants,
+// and the unpacked program run.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "testing/run_command.h"
 
@@ -78,6 +80,24 @@ TEST_F(DebianPackage, DependsOnNothingSinceTheProgramIsStatic) {
   const app::testing::CommandResult dynamic = app::testing::run_command({"readelf", "--dynamic", (root_ / "usr/bin/velko").native()});
   EXPECT_EQ(dynamic.status, 0);
   EXPECT_EQ(dynamic.output.find("(NEEDED)"), std::string::npos) << dynamic.output;
+}
+
+// Stripped, the program keeps the build ID the linker gave it, which differs for another
+// build of other sources or flags.
+std::string build_id(const fs::path& program) {
+  const std::string notes = app::testing::run_command({"readelf", "--notes", program.native()}).output;
+  constexpr std::string_view label = "Build ID: ";
+  const size_t start = notes.find(label);
+  if (start == std::string::npos) return "";
+  return notes.substr(start + label.size(), notes.find('\n', start) - start - label.size());
+}
+
+TEST_F(DebianPackage, HoldsTheProgramOfTheReleaseBuild) {
+  if (!app::testing::installed("readelf")) GTEST_SKIP() << "readelf is not installed";
+  const fs::path release = file_bytes(fs::path(VELKO_PACKAGE_DIR) / "release_build");
+  const std::string id = build_id(release / "velko");
+  EXPECT_NE(id, "") << release;
+  EXPECT_EQ(build_id(root_ / "usr/bin/velko"), id);
 }
 
 TEST_F(DebianPackage, HoldsTheProgramAndItsManualPageBelowUsr) {
