@@ -370,7 +370,7 @@ TEST_P(FaultSweep, EndsTruthfully) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, FaultSweep, ::testing::ValuesIn(sweep_cases()),
-                         [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SweepCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace app

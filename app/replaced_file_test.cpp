@@ -106,6 +106,6 @@ TEST_P(ReplacedFile, TheByteGoesOnlyToTheFileStillNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheTunePrompt, ReplacedFile, ::testing::ValuesIn(rows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -54,7 +54,7 @@ struct Rendition {
       if (p == 39) colour = -1;
       if (p >= 40 && p <= 47) background = pc_colour(p - 40);
       if (p == 49) background = -1;
-      if (p == 38 || p == 48) i += (i + 1 < parameters.size() && parameters[i + 1] == 5) ? 2 : 4;
+      if (p == 38 || p == 48) i += (i + 1 < parameters.size() && parameters[i + 1] == 5) ? 2u : 4u;
     }
   }
 };

@@ -32,7 +32,7 @@ class Workspace {
     std::string pattern = (fs::temp_directory_path() / "velko_bench_XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     const std::vector<char> bytes = psid_file();
-    std::ofstream(root_ / "demo.sid", std::ios::binary).write(bytes.data(), bytes.size());
+    std::ofstream(root_ / "demo.sid", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   ~Workspace() { fs::remove_all(root_); }
 
