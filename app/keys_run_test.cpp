@@ -14,6 +14,7 @@
 
 #include "testing/child_process.h"
 #include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
 
 namespace {
@@ -25,19 +26,13 @@ using inspector::Bytes;
 
 class VelkoKeys : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko_keys_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void write_psid(const std::string& name) const {
-    std::ofstream(dir_ / name, std::ios::binary)
+    std::ofstream(dir_.path() / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
   }
   Bytes bytes_of(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ifstream in(dir_.path() / name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   static void expect_exit_code_zero(const std::optional<int>& status) {
@@ -45,7 +40,7 @@ class VelkoKeys : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
   const Bytes original_ = inspector::psid_image();
 };
 
@@ -53,7 +48,7 @@ class VelkoKeys : public ::testing::Test {
 // written there.
 TEST_F(VelkoKeys, ATypedNameWithACharacterTheCodePageLacksIsRefusedAsTyped) {
   write_psid("t.sid");
-  VelkoOnTerminal velko(dir_, {});
+  VelkoOnTerminal velko(dir_.path(), {});
   ASSERT_TRUE(velko.started());
   ASSERT_TRUE(velko.shows(" SID file to view/change: ")) << velko.shown_since_mark();
   velko.mark();
@@ -70,7 +65,7 @@ TEST_F(VelkoKeys, APipedTuneWithBytesThatAreNotUtf8IsAWrongTuneNumber) {
   int in[2], out[2];
   ASSERT_EQ(::pipe(in), 0);
   ASSERT_EQ(::pipe(out), 0);
-  const pid_t child = app::testing::start_velko(dir_, {"x.sid"}, [&] {
+  const pid_t child = app::testing::start_velko(dir_.path(), {"x.sid"}, [&] {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     for (const int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
@@ -89,7 +84,7 @@ TEST_F(VelkoKeys, APipedTuneWithBytesThatAreNotUtf8IsAWrongTuneNumber) {
 
 TEST_F(VelkoKeys, EscAndTheNextKeyInOneWriteClearTheLineAndTypeThatKey) {
   write_psid("tune.sid");
-  VelkoOnTerminal velko(dir_, {"tune.sid"});
+  VelkoOnTerminal velko(dir_.path(), {"tune.sid"});
   ASSERT_TRUE(velko.started());
   ASSERT_TRUE(velko.shows("(type nothing to cancel): ")) << velko.shown_since_mark();
   velko.mark();

@@ -16,6 +16,7 @@
 #include "app/program.h"
 #include "testing/child_process.h"
 #include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
 #include "testing/test_machine.h"
 
 namespace app {
@@ -127,30 +128,26 @@ class CodePageArguments : public ::testing::Test {
   static constexpr const char* files[] = {"Søren – Tune.sid", "Long Dir/Søren – Tune.sid", "☺.sid", "\x01.sid"};
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko-names-XXXXXX").native();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     const inspector::Bytes image = inspector::psid_image();
     image_.assign(image.begin(), image.end());
-    fs::create_directories(dir_ / "Long Dir");
-    for (const char* name : files) std::ofstream(dir_ / name, std::ios::binary) << image_;
+    fs::create_directories(dir_.path() / "Long Dir");
+    for (const char* name : files) std::ofstream(dir_.path() / name, std::ios::binary) << image_;
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // The built binary run in the directory with these arguments and no input; the arguments
   // reach it as they are, as from a shell's quotes.
   std::string run(const std::vector<std::string>& arguments) {
-    const testing::Ended ended = testing::run_to_end(dir_, arguments, "");
+    const testing::Ended ended = testing::run_to_end(dir_.path(), arguments, "");
     EXPECT_TRUE(ended.status && WIFEXITED(*ended.status) && WEXITSTATUS(*ended.status) == 0)
         << (ended.status ? testing::describe(*ended.status) : "no end in time");
     return ended.output;
   }
   std::string contents(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ifstream in(dir_.path() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
   std::string image_;
 };
 
@@ -162,13 +159,13 @@ TEST_F(CodePageArguments, AnArgumentTheCodePageCannotHoldChangesItsOwnFile) {
     std::string changed;  // the host file
     std::string reported;
   };
-  const std::string absolute_dir = "C:" + std::string(1, '\\') + dir_.relative_path().native();
+  const std::string absolute_dir = "C:" + std::string(1, '\\') + dir_.path().relative_path().native();
   std::string reported_absolute = absolute_dir + "/Long Dir/S_REN_~1.SID";
   std::replace(reported_absolute.begin(), reported_absolute.end(), '/', '\\');
   const Row rows[] = {
       {"Søren – Tune.sid", "Søren – Tune.sid", "S_REN_~1.SID"},
       {"Long Dir/Søren – Tune.sid", "Long Dir/Søren – Tune.sid", "Long Dir\\S_REN_~1.SID"},
-      {(dir_ / "Long Dir/Søren – Tune.sid").native(), "Long Dir/Søren – Tune.sid", reported_absolute},
+      {(dir_.path() / "Long Dir/Søren – Tune.sid").native(), "Long Dir/Søren – Tune.sid", reported_absolute},
       {"☺.sid", "☺.sid", "_~2.SID"},
       {"\x01.sid", "\x01.sid", "_~1.SID"},
   };
@@ -181,7 +178,7 @@ TEST_F(CodePageArguments, AnArgumentTheCodePageCannotHoldChangesItsOwnFile) {
       std::string expected = image_;
       if (name == row.changed) expected[17] = 2;
       EXPECT_EQ(contents(name), expected) << name;
-      std::ofstream(dir_ / name, std::ios::binary) << image_;
+      std::ofstream(dir_.path() / name, std::ios::binary) << image_;
     }
   }
 }

@@ -3,7 +3,6 @@
 // characters that DOS reads as wildcards or quotes. Each run changes the file the user
 // named, or none.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "testing/child_process.h"
 #include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
 
 namespace app {
 namespace {
@@ -27,23 +27,19 @@ constexpr const char* tune_prompt = " Number of new default tune to set (type no
 class NameCharacters : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko-characters-XXXXXX").native();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     const inspector::Bytes image = inspector::psid_image();
     image_.assign(image.begin(), image.end());
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // PSID files of one header.
   void lay(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      fs::create_directories((dir_ / name).parent_path());
-      std::ofstream(dir_ / name, std::ios::binary) << image_;
+      fs::create_directories((dir_.path() / name).parent_path());
+      std::ofstream(dir_.path() / name, std::ios::binary) << image_;
     }
   }
   std::string contents(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ifstream in(dir_.path() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // Every file laid keeps every byte but the default tune of `changed`, which is `tune`.
@@ -55,13 +51,13 @@ class NameCharacters : public ::testing::Test {
     }
   }
   std::string run(const std::vector<std::string>& arguments, const std::string& input = {}) {
-    const testing::Ended ended = testing::run_to_end(dir_, arguments, input);
+    const testing::Ended ended = testing::run_to_end(dir_.path(), arguments, input);
     EXPECT_TRUE(ended.status && WIFEXITED(*ended.status) && WEXITSTATUS(*ended.status) == 0)
         << (ended.status ? testing::describe(*ended.status) : "no end in time");
     return ended.output;
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
   std::string image_;
 };
 
@@ -131,7 +127,7 @@ TEST_F(NameCharacters, EachArgumentChangesTheFileItNamesOrNone) {
     lay(files);
   }
   // Quoted away from the shell, "*.sid" is the name of one file, never a pattern of many.
-  fs::remove(dir_ / "*.sid");
+  fs::remove(dir_.path() / "*.sid");
   const std::string output = run({"*.sid", "3"});
   EXPECT_TRUE(holds(output, " Oops, there was a disk error! File \"*.sid\" may not exist!\n")) << output;
   expect_files({"?.sid", "a\"b.sid", "my tune.sid", "Tunes/in.sid", "x1.sid"});

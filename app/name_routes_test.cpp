@@ -18,6 +18,7 @@
 
 #include "testing/child_process.h"
 #include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
@@ -70,26 +71,20 @@ const std::vector<NameRow> rows = {
 
 class NameRoutes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko_names_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void lay_files() const {
     const Bytes image = inspector::psid_image();
     for (const std::string& name : files) {
-      std::ofstream(dir_ / name, std::ios::binary)
+      std::ofstream(dir_.path() / name, std::ios::binary)
           .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     }
   }
   Bytes bytes_of(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ifstream in(dir_.path() / name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::string expanded(const std::string& name) const {
-    return name.starts_with("@") ? dir_.string() + name.substr(1) : name;
+    return name.starts_with("@") ? dir_.path().string() + name.substr(1) : name;
   }
 
   // The run's output with the terminal's escape sequences and every line end taken out, so
@@ -109,7 +104,7 @@ class NameRoutes : public ::testing::Test {
     }
     const std::vector<std::string> arguments =
         route == Route::argument ? std::vector<std::string>{name, "3"} : std::vector<std::string>{};
-    const pid_t child = app::testing::start_velko(dir_, arguments, [&] {
+    const pid_t child = app::testing::start_velko(dir_.path(), arguments, [&] {
       if (route == Route::typed) {
         ::setsid();
         ::ioctl(child_in, TIOCSCTTY, 0);
@@ -146,7 +141,7 @@ class NameRoutes : public ::testing::Test {
     EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
 };
 
 TEST_F(NameRoutes, VelkoReachesTheNamedFileOrNone) {

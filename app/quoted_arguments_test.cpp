@@ -1,7 +1,6 @@
 // Long names with blanks on the command line: from a Linux shell the quoted name reaches
 // Velko as one argument, while under plain DOS the same command tail splits at every blank.
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "app/program.h"
 #include "platform/console/screen.h"
 #include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
 #include "testing/test_machine.h"
 
 namespace app {
@@ -29,24 +29,17 @@ std::string contents(const fs::path& path) {
 class QuotedArguments : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko-quoted-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     tune_ = contents(fs::path(VELKO_SOURCE_DIR) / "samples" / "demo.sid");  // three tunes
     ASSERT_FALSE(tune_.empty());
-    std::ofstream(dir_ / "my tune.sid", std::ios::binary) << tune_;
-    fs::create_directories(dir_ / "Long Dir Name");
-    std::ofstream(dir_ / "Long Dir Name" / "another long name.sid", std::ios::binary) << tune_;
-  }
-
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
+    std::ofstream(dir_.path() / "my tune.sid", std::ios::binary) << tune_;
+    fs::create_directories(dir_.path() / "Long Dir Name");
+    std::ofstream(dir_.path() / "Long Dir Name" / "another long name.sid", std::ios::binary) << tune_;
   }
 
   // Runs the binary from a shell in the directory with no input; the shell's quotes keep
   // each argument whole, as a user types them.
   std::string run_from_shell(const std::string& arguments) {
-    const std::string command = "cd '" + dir_.string() + "' && '" + VELKO_BINARY + "' " +
+    const std::string command = "cd '" + dir_.path().string() + "' && '" + VELKO_BINARY + "' " +
                                 arguments + " </dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -60,9 +53,9 @@ class QuotedArguments : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     return output;
   }
-  std::string file(const std::string& relative) const { return contents(dir_ / relative); }
+  std::string file(const std::string& relative) const { return contents(dir_.path() / relative); }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
   std::string tune_;
 };
 

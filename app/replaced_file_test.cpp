@@ -16,6 +16,7 @@
 
 #include "testing/psid_image.h"
 #include "testing/running_velko.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
@@ -65,14 +66,8 @@ const Row rows[] = {
 
 class ReplacedFile : public ::testing::TestWithParam<Row> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko_replaced_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
 };
 
 // The original is read through a descriptor the test opened, whatever name it has by then.
@@ -80,14 +75,14 @@ TEST_P(ReplacedFile, TheByteGoesOnlyToTheFileStillNamed) {
   const Row& row = GetParam();
   const std::string original = text_of(inspector::psid_image());
   const std::string replacement = text_of(inspector::patched(inspector::psid_image(), 22, {'N', 'E', 'W'}));
-  std::ofstream(dir_ / "x.sid", std::ios::binary) << original;
-  std::ofstream(dir_ / "new.sid", std::ios::binary) << replacement;
-  const int opened = ::open((dir_ / "x.sid").c_str(), O_RDONLY | O_CLOEXEC);
+  std::ofstream(dir_.path() / "x.sid", std::ios::binary) << original;
+  std::ofstream(dir_.path() / "new.sid", std::ios::binary) << replacement;
+  const int opened = ::open((dir_.path() / "x.sid").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(opened, 0);
 
-  RunningVelko running(dir_, {"x.sid"});
+  RunningVelko running(dir_.path(), {"x.sid"});
   ASSERT_TRUE(running.wait_for(tune_prompt));
-  row.meanwhile(dir_);
+  row.meanwhile(dir_.path());
   running.type("4\n");
   const Outcome outcome = running.finish();
 
@@ -98,14 +93,14 @@ TEST_P(ReplacedFile, TheByteGoesOnlyToTheFileStillNamed) {
   EXPECT_EQ(read(opened), expected);
   ::close(opened);
   if (row.original_at != nullptr) {
-    EXPECT_EQ(read(dir_ / row.original_at), expected) << row.original_at;
+    EXPECT_EQ(read(dir_.path() / row.original_at), expected) << row.original_at;
   }
-  EXPECT_EQ(read(dir_ / row.replacement_at), replacement) << row.replacement_at;
+  EXPECT_EQ(read(dir_.path() / row.replacement_at), replacement) << row.replacement_at;
   const auto named_x = [](const char* name) { return name != nullptr && std::string_view(name) == "x.sid"; };
-  EXPECT_EQ(fs::exists(dir_ / "x.sid"), named_x(row.original_at) || named_x(row.replacement_at));
+  EXPECT_EQ(fs::exists(dir_.path() / "x.sid"), named_x(row.original_at) || named_x(row.replacement_at));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheTunePrompt, ReplacedFile, ::testing::ValuesIn(rows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 }  // namespace

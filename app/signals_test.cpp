@@ -28,6 +28,7 @@
 
 #include "testing/child_process.h"
 #include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
 
 namespace {
@@ -42,26 +43,22 @@ using app::testing::wait_for;
 class VelkoSignals : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko_signals_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     original_ = inspector::psid_image();
-    std::ofstream(dir_ / "tune.sid", std::ios::binary)
+    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
         .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   Bytes file() const {
-    std::ifstream in(dir_ / "tune.sid", std::ios::binary);
+    std::ifstream in(dir_.path() / "tune.sid", std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   pid_t start(std::vector<std::string> arguments, const std::function<void()>& prepare,
               const app::testing::Variables& variables = {}) const {
-    return app::testing::start_velko(dir_, std::move(arguments), prepare, variables);
+    return app::testing::start_velko(dir_.path(), std::move(arguments), prepare, variables);
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
   Bytes original_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/console/terminal_session.h"
 #include "testing/child_process.h"
 #include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
 
 namespace {
@@ -35,26 +36,20 @@ size_t count(const std::string& text, std::string_view part) {
 
 class VelkoStopped : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko_stopped_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void write_tune() const {
     const inspector::Bytes image = inspector::psid_image();
-    std::ofstream(dir_ / "tune.sid", std::ios::binary)
+    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   }
 
   uint8_t default_tune_byte() const {
-    std::ifstream in(dir_ / "tune.sid", std::ios::binary);
+    std::ifstream in(dir_.path() / "tune.sid", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return bytes.size() > 17 ? static_cast<uint8_t>(bytes[17]) : 0;
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
 };
 
 // The colour of a typed answer, light red on black, as the terminal device selects it.
@@ -75,7 +70,7 @@ TEST_F(VelkoStopped, StoppedAtThePromptAndContinuedTheLineGoesOnInRawMode) {
   };
   for (const StopRow& row : rows) {
     write_tune();
-    VelkoOnTerminal velko(dir_, {}, row.group);
+    VelkoOnTerminal velko(dir_.path(), {}, row.group);
     ASSERT_TRUE(velko.started()) << row.name;
     ASSERT_TRUE(velko.shows(" SID file to view/change: ")) << row.name << ": " << velko.shown_since_mark();
     velko.mark();

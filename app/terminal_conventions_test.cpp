@@ -18,6 +18,7 @@
 
 #include "testing/child_process.h"
 #include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
@@ -31,16 +32,10 @@ constexpr const char* tune_prompt = "cancel): ";
 
 class TerminalConventions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko_conventions_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void fresh_file() const {
     const inspector::Bytes image = inspector::psid_image();
-    std::ofstream(dir_ / "tune.sid", std::ios::binary)
+    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   }
 
@@ -50,7 +45,7 @@ class TerminalConventions : public ::testing::Test {
     fresh_file();
     int master = -1, slave = -1;
     EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const pid_t child = start_velko(dir_, {"tune.sid"}, [&] {
+    const pid_t child = start_velko(dir_.path(), {"tune.sid"}, [&] {
       ::setsid();
       ::ioctl(slave, TIOCSCTTY, 0);
       for (int fd = 0; fd < 3; ++fd) ::dup2(slave, fd);
@@ -76,7 +71,7 @@ class TerminalConventions : public ::testing::Test {
     int in[2], out[2];
     EXPECT_EQ(::pipe(in), 0);
     EXPECT_EQ(::pipe(out), 0);
-    const pid_t child = start_velko(dir_, {"tune.sid"}, [&] {
+    const pid_t child = start_velko(dir_.path(), {"tune.sid"}, [&] {
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
       for (const int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
@@ -92,7 +87,7 @@ class TerminalConventions : public ::testing::Test {
     return shown;
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
 };
 
 // The terminal's own output processing turns each line feed into CR LF; the text is the

@@ -18,6 +18,7 @@
 #include "inspector/report_lines.h"
 #include "testing/psid_image.h"
 #include "testing/run_command.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ struct Rendition {
       if (p == 39) colour = -1;
       if (p >= 40 && p <= 47) background = pc_colour(p - 40);
       if (p == 49) background = -1;
-      if (p == 38 || p == 48) i += (i + 1 < parameters.size() && parameters[i + 1] == 5) ? 2 : 4;
+      if (p == 38 || p == 48) i += (i + 1 < parameters.size() && parameters[i + 1] == 5) ? 2u : 4u;
     }
   }
 };
@@ -108,20 +109,16 @@ class RealTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!app::testing::installed("tmux")) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "velko_terminal_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     socket_ = "velko-terminal-test-" + std::to_string(::getpid());
     const inspector::Bytes image = inspector::psid_image();
-    std::ofstream(dir_ / "tune.sid", std::ios::binary)
+    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   }
   // The server leaves its socket behind when it is killed.
   void TearDown() override {
-    if (dir_.empty()) return;
+    if (socket_.empty()) return;
     tmux({"kill-server"});
     if (!socket_path_.empty()) fs::remove(socket_path_);
-    fs::remove_all(dir_);
   }
 
   CommandResult tmux(std::vector<std::string> words) {
@@ -137,7 +134,7 @@ class RealTerminal : public ::testing::Test {
     command += VELKO_BINARY;
     command += "'; echo $? > exit_code";
     ASSERT_EQ(tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d", "-x",
-                    "80", "-y", "25", "-c", dir_.string(), command})
+                    "80", "-y", "25", "-c", dir_.path().string(), command})
                   .status,
               0);
     socket_path_ = tmux({"display-message", "-p", "#{socket_path}"}).output;
@@ -173,19 +170,19 @@ class RealTerminal : public ::testing::Test {
     });
   }
   std::optional<int> exit_code() {
-    std::ifstream in(dir_ / "exit_code");
+    std::ifstream in(dir_.path() / "exit_code");
     int code = -1;
     if (in >> code) return code;
     return std::nullopt;
   }
 
   uint8_t default_tune_byte() const {
-    std::ifstream in(dir_ / "tune.sid", std::ios::binary);
+    std::ifstream in(dir_.path() / "tune.sid", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return bytes.size() > 17 ? static_cast<uint8_t>(bytes[17]) : 0;
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
   std::string socket_;
   std::string socket_path_;
 };

@@ -17,6 +17,7 @@
 #include "testing/child_process.h"
 #include "testing/psid_image.h"
 #include "testing/running_velko.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
@@ -32,15 +33,11 @@ using inspector::Bytes;
 class VelkoBinary : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko_binary_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     write("demo.sid", inspector::psid_image());
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void write(const std::string& name, const Bytes& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary)
+    std::ofstream(dir_.path() / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   std::string read(const fs::path& path) const {
@@ -48,7 +45,7 @@ class VelkoBinary : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   uint8_t default_tune_byte(const std::string& name) const {
-    return static_cast<uint8_t>(read(dir_ / name).at(17));
+    return static_cast<uint8_t>(read(dir_.path() / name).at(17));
   }
 
   // Runs the binary in the test's directory with the input from a file and the output
@@ -59,9 +56,9 @@ class VelkoBinary : public ::testing::Test {
               const std::vector<int>& closed = {}, const Variables& variables = colour_terminal(),
               const std::function<void()>& in_child = {}) {
     write("input.txt", Bytes(input.begin(), input.end()));
-    const fs::path output = dir_ / "output.txt";
-    const pid_t child = start_velko(dir_, arguments, [&] {
-      const int in = open((dir_ / "input.txt").c_str(), O_RDONLY);
+    const fs::path output = dir_.path() / "output.txt";
+    const pid_t child = start_velko(dir_.path(), arguments, [&] {
+      const int in = open((dir_.path() / "input.txt").c_str(), O_RDONLY);
       const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(127);
       close(in);
@@ -74,11 +71,11 @@ class VelkoBinary : public ::testing::Test {
     outcome.exit_code = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     outcome.output = read(output);
     fs::remove(output);
-    fs::remove(dir_ / "input.txt");
+    fs::remove(dir_.path() / "input.txt");
     return outcome;
   }
 
-  fs::path dir_;
+  const app::testing::TemporaryDirectory dir_;
 };
 
 void expect_lines(const std::string& output, const std::vector<std::string>& lines) {
@@ -164,7 +161,7 @@ TEST_F(VelkoBinary, ClosedStandardDescriptorsNeverBecomeTheFile) {
       EXPECT_EQ(outcome.exit_code, 0);
       Bytes expected = original;
       if (with_tune) expected[17] = 2;
-      const std::string now = read(dir_ / "demo.sid");
+      const std::string now = read(dir_.path() / "demo.sid");
       EXPECT_EQ(Bytes(now.begin(), now.end()), expected);
       // Where the report can be seen, nothing of the file came in as an answer.
       if (closed.size() == 1 && closed.front() != 1) {
@@ -178,23 +175,23 @@ TEST_F(VelkoBinary, ClosedStandardDescriptorsNeverBecomeTheFile) {
 // Started in a directory that was removed, Velko has no directory for a relative name:
 // the name is not taken to mean the same path below the root.
 TEST_F(VelkoBinary, RelativeNameInARemovedDirectoryReachesNoOtherFile) {
-  const fs::path gone = dir_ / "gone";
+  const fs::path gone = dir_.path() / "gone";
   fs::create_directory(gone);
   write("a", inspector::psid_image());  // a short name, so that the message fits one line
-  const std::string from_root = dir_.relative_path() / "a";
+  const std::string from_root = dir_.path().relative_path() / "a";
   const Outcome outcome = run({from_root, "3"}, "", {}, colour_terminal(), [&] {
     if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0) _exit(127);
   });
   EXPECT_EQ(outcome.exit_code, 0);
   expect_lines(outcome.output, {" Oops, there was a disk error! File \"" + from_root + "\" may not exist!"});
-  const std::string now = read(dir_ / "a");
+  const std::string now = read(dir_.path() / "a");
   EXPECT_EQ(Bytes(now.begin(), now.end()), inspector::psid_image());
 }
 
 // While one run holds the file open, a second run is refused and changes nothing; once
 // the first has ended, by its own end or by being killed, the file is free again.
 TEST_F(VelkoBinary, SecondRunOnAnOpenFileIsRefused) {
-  RunningVelko first(dir_, {"demo.sid"});
+  RunningVelko first(dir_.path(), {"demo.sid"});
   ASSERT_TRUE(first.wait_for(tune_prompt));
   const Outcome second = run({"demo.sid", "2"}, "");
   EXPECT_EQ(second.exit_code, 0);
@@ -204,7 +201,7 @@ TEST_F(VelkoBinary, SecondRunOnAnOpenFileIsRefused) {
   expect_lines(first.finish().output, {" Default tune was changed to #3! I'm sure it will sound better! :)"});
   EXPECT_EQ(default_tune_byte("demo.sid"), 3);
 
-  RunningVelko killed(dir_, {"demo.sid"});
+  RunningVelko killed(dir_.path(), {"demo.sid"});
   ASSERT_TRUE(killed.wait_for(tune_prompt));
   killed.kill_it();
   killed.finish();
@@ -214,15 +211,15 @@ TEST_F(VelkoBinary, SecondRunOnAnOpenFileIsRefused) {
 
 // A file cut short while the prompt waits is not grown with zeros to hold the byte.
 TEST_F(VelkoBinary, FileShortenedWhileThePromptWaitsIsNotWritten) {
-  RunningVelko running(dir_, {"demo.sid"});
+  RunningVelko running(dir_.path(), {"demo.sid"});
   ASSERT_TRUE(running.wait_for(tune_prompt));
-  fs::resize_file(dir_ / "demo.sid", 10);
+  fs::resize_file(dir_.path() / "demo.sid", 10);
   running.type("2\n");
   const Outcome outcome = running.finish();
   EXPECT_EQ(outcome.exit_code, 0);
   expect_lines(outcome.output, {" Oops, the new default tune could not be written to file \"demo.sid\"!"});
   const Bytes original = inspector::psid_image();
-  const std::string now = read(dir_ / "demo.sid");
+  const std::string now = read(dir_.path() / "demo.sid");
   EXPECT_EQ(Bytes(now.begin(), now.end()), Bytes(original.begin(), original.begin() + 10));
 }
 

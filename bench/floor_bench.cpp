@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "inspector/psid_header.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
@@ -125,29 +126,23 @@ long peak_kib(const std::vector<Sample>& samples) {
   return peak;
 }
 
-// A fresh directory holding the sample file and `others` empty files beside it.
-fs::path make_workspace(int others) {
-  std::string pattern = (fs::temp_directory_path() / "velko_floor_XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  const fs::path directory = pattern;
+// The sample file and `others` empty files beside it.
+bool fill_workspace(const fs::path& directory, int others) {
   fs::copy_file(VELKO_SAMPLE, directory / file_name);
   for (int i = 0; i < others; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "Commodore Tune %05d.sid", i);
     const int fd = ::open((directory / name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return {};
+    if (fd < 0) return false;
     ::close(fd);
   }
-  return directory;
+  return true;
 }
 
 // The programs run alternately in a fresh workspace, which is removed again.
 bool measure(const std::vector<Program*>& programs, int others, int runs) {
-  const fs::path directory = make_workspace(others);
-  if (directory.empty()) return false;
-  const bool ok = run_alternately(programs, directory, runs);
-  fs::remove_all(directory);
-  return ok;
+  const app::testing::TemporaryDirectory workspace;
+  return fill_workspace(workspace.path(), others) && run_alternately(programs, workspace.path(), runs);
 }
 
 void print_medians(const std::vector<const Program*>& programs) {

@@ -1,7 +1,6 @@
 // The cost of one whole non-interactive run in process: start-up, the report of a PSID file
 // on disk and the change of its default tune, on a fresh machine each time.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,10 +12,9 @@
 #include "app/program.h"
 #include "platform/console/console.h"
 #include "platform/pc/machine.h"
+#include "testing/temporary_directory.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A version 2 header of three tunes and a few bytes of data.
 std::vector<char> psid_file() {
@@ -29,24 +27,22 @@ std::vector<char> psid_file() {
 class Workspace {
  public:
   Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "velko_bench_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
     const std::vector<char> bytes = psid_file();
-    std::ofstream(root_ / "demo.sid", std::ios::binary).write(bytes.data(), bytes.size());
+    std::ofstream(root_.path() / "demo.sid", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  ~Workspace() { fs::remove_all(root_); }
 
   platform::MachineConfig config(const std::string& tune) const {
     platform::MachineConfig config;
-    config.drives = {{'C', root_, true}};
-    config.working_directory = root_;
+    config.drives = {{'C', root_.path(), true}};
+    config.working_directory = root_.path();
     config.arguments = {"demo.sid", tune};
-    config.program_path = (root_ / "velko").string();
+    config.program_path = (root_.path() / "velko").string();
     return config;
   }
 
  private:
-  fs::path root_;
+  const app::testing::TemporaryDirectory root_;
 };
 
 void BM_WholeRun(benchmark::State& state) {

@@ -1,8 +1,6 @@
 // The manual page as man shows it: groff renders it without a warning, every line that a
 // user may copy comes out in ASCII exactly as it must be typed, and the examples that
 // change a file, run as copied through the shell, do what the page says.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "testing/run_command.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
@@ -78,14 +77,8 @@ TEST_F(ManualPage, EveryCommandLineCopiesAsTyped) {
 class ManualPageExample : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velko-manual-XXXXXX").native();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    fs::create_directory(root_ / "bin");
-    fs::create_symlink(VELKO_BINARY, root_ / "bin/velko");
-  }
-  void TearDown() override {
-    if (!root_.empty()) fs::remove_all(root_);
+    fs::create_directory(root_.path() / "bin");
+    fs::create_symlink(VELKO_BINARY, root_.path() / "bin/velko");
   }
 
   void write_sample(const std::string& name) const {
@@ -93,26 +86,26 @@ class ManualPageExample : public ::testing::Test {
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(bytes.size(), 17u);
     bytes[15] = 12;
-    std::ofstream(root_ / name, std::ios::binary) << bytes;
+    std::ofstream(root_.path() / name, std::ios::binary) << bytes;
   }
   // Runs a command line through the shell in the scratch directory, as a user would paste
   // it; a prompt that the line does not answer reads the end of input.
   void run_as_pasted(const std::string& line) const {
     const app::testing::CommandResult shell = app::testing::run_command(
-        {"sh", "-c", "cd \"$1\" && PATH=\"$1/bin:$PATH\" && eval \"$2\" </dev/null", "sh", root_.native(), line});
+        {"sh", "-c", "cd \"$1\" && PATH=\"$1/bin:$PATH\" && eval \"$2\" </dev/null", "sh", root_.path().native(), line});
     EXPECT_EQ(shell.status, 0) << line;
   }
   int default_tune(const std::string& name) const {
-    std::ifstream in(root_ / name, std::ios::binary);
+    std::ifstream in(root_.path() / name, std::ios::binary);
     in.seekg(17);
     return in.get();
   }
   std::string file_text(const std::string& name) const {
-    std::ifstream in(root_ / name, std::ios::binary);
+    std::ifstream in(root_.path() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path root_;
+  const app::testing::TemporaryDirectory root_;
 };
 
 TEST_F(ManualPageExample, TheExamplesThatChangeATuneDoWhatThePageSays) {

@@ -1,5 +1,8 @@
 #include "longname/attributes.h"
 
+#include <numeric>
+#include <span>
+
 #include "longname/dos_services.h"
 #include "longname/redirect.h"
 #include "runtime/runtime.h"
@@ -20,10 +23,11 @@ constexpr uint16_t file_time_to_dos_time = 0x71A7;
 // Behind the attributes, the creation time and the last-access time.
 constexpr uint16_t write_time_offset = 0x14;
 
+// Eight bytes, the lowest first.
 uint64_t write_time_of(const FileInformation& info) {
-  uint64_t time = 0;
-  for (int i = 7; i >= 0; --i) time = (time << 8) | info[write_time_offset + i];
-  return time;
+  const auto bytes = std::span(info).subspan<write_time_offset, 8>();
+  return std::accumulate(bytes.rbegin(), bytes.rend(), uint64_t{0},
+                         [](uint64_t time, uint8_t byte) { return (time << 8) | byte; });
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(AttributesTest, GetTimeOfAnOpenFileIsTheHostsStampPacked) {
 // Whichever of the two services fails, its code is reported and no time is given, even
 // when the registers still hold a date and time from before.
 TEST_F(AttributesTest, GetTimeIs0WhenEitherServiceFails) {
-  for (const uint16_t failing : {0x71A6, 0x71A7}) {
+  for (const uint16_t failing : {uint16_t{0x71A6}, uint16_t{0x71A7}}) {
     SCOPED_TRACE(failing);
     FileRecord file = opened("Long Tune Name.sid");
     t.fault(failing, platform::FaultKind::fail, 1, 1);
@@ -128,7 +128,7 @@ TEST_F(AttributesTest, GetTimeIs0WhenEitherServiceFails) {
 }
 
 TEST_F(AttributesTest, GetTimeFallsBackWhenEitherServiceIsUnsupported) {
-  for (const uint16_t unsupported : {0x71A6, 0x71A7}) {
+  for (const uint16_t unsupported : {uint16_t{0x71A6}, uint16_t{0x71A7}}) {
     SCOPED_TRACE(unsupported);
     LayerOnMachine fresh;
     fresh.test.write_file("TUNE.SID", "PSID");

@@ -213,7 +213,7 @@ TEST_F(FilesTest, EraseAsksForTheOneFileWhateverSiHeld) {
 TEST_F(FilesTest, EraseClearsAPendingCodeFirst) {
   t.test.write_file("Gone Soon.txt", "x");
   FileRecord file = t.record("Gone Soon.txt");
-  for (const uint16_t code : {0, 2}) {
+  for (const int code : {0, 2}) {
     t.runtime.set_io_result(99);
     t.runtime.EraseFile(file);
     EXPECT_EQ(t.runtime.io_result(), code);

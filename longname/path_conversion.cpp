@@ -21,6 +21,12 @@ constexpr uint16_t try_long_path_service = 0x40;
 constexpr uint16_t try_long_current_dir = 0x80;
 constexpr uint8_t longest_short_name = 8;
 
+// The conversion asks the service no more, after it answered 7100h. The complement is taken
+// in int, so the field cleared of the flag goes back into its 16 bits, which it fits.
+void stop_trying(uint16_t& conversions, uint16_t service) {
+  conversions = static_cast<uint16_t>(conversions & ~service);
+}
+
 bool is_separator(char c) { return c == '\\' || c == ':'; }
 
 // The text from position first to position last (1-based, inclusive); empty when last < first.
@@ -85,7 +91,7 @@ LString PathConversion::LongPathName(const LString& path) {
     case ServiceAnswer::done:
       return LString(dos_.route().answer());
     case ServiceAnswer::unsupported:
-      redirect_.lfn_conversions &= ~try_long_path_service;
+      stop_trying(redirect_.lfn_conversions, try_long_path_service);
       return ShortPathName(path);
     case ServiceAnswer::failed:
       break;
@@ -180,7 +186,7 @@ uint16_t PathConversion::read_current_directory(LString& path) {
       // GetDir leaves the text empty only when it failed.
       return current.empty() ? get_dir_failure() : 0;
     }
-    redirect_.lfn_conversions &= ~try_long_current_dir;
+    stop_trying(redirect_.lfn_conversions, try_long_current_dir);
   }
   return runtime_.ExpandEmptyPath(path);
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "runtime/up_case.h"
+
 namespace longname {
 
 using runtime::LString;
@@ -31,9 +33,7 @@ char* to_zero_terminated(LString& text) {
 
 LString upper_case(const LString& text) {
   LString result = text;
-  for (size_t i = 1; i <= result.size(); ++i) {
-    if (result[i] >= 'a' && result[i] <= 'z') result[i] = static_cast<char>(result[i] - 'a' + 'A');
-  }
+  for (size_t i = 1; i <= result.size(); ++i) result[i] = runtime::UpCase(result[i]);
   return result;
 }
 

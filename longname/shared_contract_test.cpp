@@ -463,8 +463,8 @@ TEST_P(SharedContract, ATextBufferGoesOutInPiecesAndAnEmptyOneCallsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVersions, SharedContract, ::testing::Values(short_names, long_names),
-                         [](const ::testing::TestParamInfo<Version>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Version>& version) {
+                           return std::string(version.param.name);
                          });
 
 }  // namespace

@@ -36,7 +36,7 @@ struct Row {
   std::function<void(LayerOnMachine& t, const std::function<void()>& mark)> run;
 };
 
-enum class Answer { success, unsupported, file_exists };
+enum class Answer { success, unsupported, another_code };
 
 FileRecord open_tune(LayerOnMachine& t) {
   FileRecord file = t.record("TUNE.SID");
@@ -134,7 +134,7 @@ const Row rows[] = {
 // success leaves.
 TEST(SlotRules, EachLongVersionReportsInItsVariableAndSwitchesItsSlotBackOnlyOn7100h) {
   for (const Row& row : rows) {
-    for (const Answer answer : {Answer::success, Answer::unsupported, Answer::file_exists}) {
+    for (const Answer answer : {Answer::success, Answer::unsupported, Answer::another_code}) {
       const char* answered = answer == Answer::success       ? "success"
                              : answer == Answer::unsupported ? "7100h"
                                                              : "80";
@@ -144,13 +144,13 @@ TEST(SlotRules, EachLongVersionReportsInItsVariableAndSwitchesItsSlotBackOnlyOn7
       t.test.make_directory("OLDDIR");
       t.test.make_directory("SUBDIR");
       if (answer == Answer::unsupported) t.fault(row.function, FaultKind::unsupported);
-      if (answer == Answer::file_exists) t.fault(row.function, FaultKind::fail, file_exists);
+      if (answer == Answer::another_code) t.fault(row.function, FaultKind::fail, file_exists);
       row.run(t, [&t] {
         t.runtime.set_io_result(untouched);
         t.runtime.dos_error = untouched;
       });
 
-      const uint16_t code = answer == Answer::file_exists ? row.failure : 0;
+      const uint16_t code = answer == Answer::another_code ? row.failure : 0;
       EXPECT_EQ(t.runtime.pending_io_result(), row.reports == Reports::in_io_result ? code : untouched);
       EXPECT_EQ(t.runtime.dos_error, row.reports == Reports::in_dos_error ? code : untouched);
       EXPECT_EQ(t.layer.redirect.runs_long_version(row.slot), answer != Answer::unsupported);

@@ -5,6 +5,7 @@
 
 #include "runtime/dos_route.h"
 #include "runtime/runtime.h"
+#include "runtime/up_case.h"
 
 namespace runtime {
 
@@ -17,8 +18,6 @@ constexpr uint16_t match_everything = 0x3F;  // files, hidden, system, directori
 constexpr size_t search_record_size = 43;
 constexpr size_t found_name_offset = 0x1E;
 constexpr size_t longest_found_name = 12;
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -45,7 +44,7 @@ uint16_t Runtime::ExpandEmptyPath(LString& path) {
     return regs.ax;
   }
   const std::string directory = dos_.answer();
-  for (const char c : directory) path += upper(c);
+  for (const char c : directory) path += UpCase(c);
   if (!directory.empty()) path += '\\';
   return 0;
 }

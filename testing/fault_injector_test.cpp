@@ -59,7 +59,7 @@ TEST(FaultInjector, HitsTheChosenCallsOnly) {
 // A count of 0 means that the call moved no byte. Passed on as CX = 0, a write would be
 // DOS's truncation at the file pointer, so a fault meant to lose a write would cut the file.
 TEST(FaultInjector, ShortCountOfNothingMovesNoByteAndLeavesTheFileAlone) {
-  for (const uint16_t function : {0x3F00, 0x4000}) {
+  for (const uint16_t function : {uint16_t{0x3F00}, uint16_t{0x4000}}) {
     SCOPED_TRACE(function);
     TestMachine t;
     t.write_file("DATA.BIN", "0123456789");

@@ -4,8 +4,6 @@
 // helpers for the host files, and INT 21h calls with names laid into the transfer area as
 // the program side lays them.
 #pragma once
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +22,7 @@
 #include "platform/pc/machine.h"
 #include "testing/fault_injector.h"
 #include "testing/interrupt_recorder.h"
+#include "testing/temporary_directory.h"
 
 namespace platform {
 
@@ -113,21 +111,13 @@ class TestMachine {
  public:
   explicit TestMachine(TestMachineOptions options = {})
       : options_(std::move(options)),
-        roots_(make_roots(options_)),
+        roots_(options_.extra_drives.size() + 1),
         console_(Console::in_memory(options_.keys)),
         machine_(another_machine()),
         recorder_(machine_->memory()) {
     // The recorder first, so that it sees a fault's answer as the program does.
     machine_->install(recorder_);
     machine_->install(faults_);
-  }
-
-  ~TestMachine() {
-    machine_.reset();
-    for (const std::filesystem::path& root : roots_) {
-      std::error_code ignored;
-      std::filesystem::remove_all(root, ignored);
-    }
   }
 
   TestMachine(const TestMachine&) = delete;
@@ -146,11 +136,11 @@ class TestMachine {
 
   MachineConfig config() const {
     MachineConfig config;
-    config.drives.push_back({'C', roots_[0], options_.c_long_names});
+    config.drives.push_back({'C', roots_[0].path(), options_.c_long_names});
     for (size_t i = 0; i < options_.extra_drives.size(); ++i) {
-      config.drives.push_back({options_.extra_drives[i].letter, roots_[i + 1], options_.extra_drives[i].long_names});
+      config.drives.push_back({options_.extra_drives[i].letter, roots_[i + 1].path(), options_.extra_drives[i].long_names});
     }
-    config.working_directory = roots_[0];
+    config.working_directory = roots_[0].path();
     config.arguments = options_.arguments;
     config.program_path = options_.program_path;
     config.long_names = options_.long_names;
@@ -161,16 +151,16 @@ class TestMachine {
   }
 
   // The host directory of C:, or of a drive mapped by the options.
-  const std::filesystem::path& root() const { return roots_[0]; }
+  const std::filesystem::path& root() const { return roots_[0].path(); }
   std::filesystem::path drive_root(char letter) const {
     for (size_t i = 0; i < options_.extra_drives.size(); ++i) {
-      if (options_.extra_drives[i].letter == letter) return roots_[i + 1];
+      if (options_.extra_drives[i].letter == letter) return roots_[i + 1].path();
     }
-    return roots_[0];
+    return roots_[0].path();
   }
 
   // Host files below C:'s directory, named with slashes.
-  std::filesystem::path host(std::string_view relative) const { return roots_[0] / relative; }
+  std::filesystem::path host(std::string_view relative) const { return roots_[0].path() / relative; }
   void write_file(std::string_view relative, std::string_view bytes) const {
     const std::filesystem::path path = host(relative);
     std::filesystem::create_directories(path.parent_path());
@@ -221,20 +211,9 @@ class TestMachine {
   std::string answer() const { return machine_->memory().read_string(transfer_area::answer, 255); }
 
  private:
-  // C:'s directory and one for each extra drive.
-  static std::vector<std::filesystem::path> make_roots(const TestMachineOptions& options) {
-    std::vector<std::filesystem::path> roots;
-    for (size_t i = 0; i <= options.extra_drives.size(); ++i) roots.push_back(make_temporary_directory());
-    return roots;
-  }
-  static std::filesystem::path make_temporary_directory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velko-XXXXXX").native();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    return std::filesystem::canonical(pattern);
-  }
-
   TestMachineOptions options_;
-  std::vector<std::filesystem::path> roots_;
+  // C:'s directory and one for each extra drive, removed after the machine has closed its files.
+  const std::vector<app::testing::TemporaryDirectory> roots_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Machine> machine_;
   InterruptRecorder recorder_;

@@ -2,8 +2,6 @@
 // include what its folder may use by layers.txt, and names every other include, every
 // project header in angle brackets, every way through "." or "..", and every include named
 // by a macro.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "testing/run_command.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
@@ -24,16 +23,14 @@ struct IncludeCase {
 
 void expect_check(const IncludeCase& c) {
   SCOPED_TRACE(std::string(c.file) + " includes " + c.included);
-  std::string pattern = (fs::temp_directory_path() / "velko-includes-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path tree = pattern;
+  const app::testing::TemporaryDirectory scratch;
+  const fs::path& tree = scratch.path();
   fs::create_directories((tree / c.file).parent_path());
   std::ofstream(tree / c.file) << "// A file of a layer.\n#include <vector>\n\n#include " << c.included << "\n";
   const app::testing::CommandResult check = app::testing::run_command(
       {"bash", std::string(VELKO_SOURCE_DIR) + "/tools/check_includes.sh", tree.string()});
   EXPECT_EQ(check.status, c.allowed ? 0 : 1) << check.output;
   EXPECT_EQ(check.output.find(c.file) != std::string::npos, !c.allowed) << check.output;
-  fs::remove_all(tree);
 }
 
 TEST(CheckIncludes, AllowsOnlyTheOwnFolderAndTheLayersBelow) {

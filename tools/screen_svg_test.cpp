@@ -43,6 +43,13 @@ std::string unescaped(std::string text) {
   return text;
 }
 
+// The cell at a row and column of a grid of cells; one off the grid throws, which fails the
+// test.
+template <typename Cells>
+auto& cell(Cells& cells, int row, int column) {
+  return cells.at(static_cast<size_t>(row)).at(static_cast<size_t>(column));
+}
+
 // The picture as a viewer lays it out on its grid of cells, 60 by 120 of its units, each element on
 // a line of its own. A glyph off the grid, or an element of another shape, fails the test.
 class Picture {
@@ -62,7 +69,7 @@ class Picture {
     while (std::getline(lines, line) && line != "</svg>") {
       if (std::regex_match(line, m, rect)) {
         const int row = std::stoi(m[2]) / 120, first = std::stoi(m[1]) / 60, count = std::stoi(m[3]) / 60;
-        for (int c = first; c < first + count; ++c) cells_[row][c].background = m[4];
+        for (int c = first; c < first + count; ++c) cell(cells_, row, c).background = m[4];
       } else if (std::regex_match(line, m, text)) {
         draw_text(m);
       } else {
@@ -72,11 +79,11 @@ class Picture {
     EXPECT_EQ(line, "</svg>");
   }
 
-  const DrawnCell& at(int row, int column) const { return cells_[row][column]; }
+  const DrawnCell& at(int row, int column) const { return cell(cells_, row, column); }
   // The glyphs of a row without the blanks at its end.
   std::string text(int row) const {
     std::string out;
-    for (const DrawnCell& cell : cells_[row]) out += cell.glyph;
+    for (int c = 0; c < Screen::columns; ++c) out += at(row, c).glyph;
     out.erase(out.find_last_not_of(' ') + 1);
     return out;
   }
@@ -96,10 +103,10 @@ class Picture {
       int x = -1;
       xs >> x;
       ASSERT_EQ(x % 60, 0) << "a glyph between two cells";
-      DrawnCell& cell = cells_[row][x / 60];
-      cell.glyph = glyphs.substr(i, length);
-      cell.fill = m[3];
-      cell.underlined = m[4].matched;
+      DrawnCell& drawn = cell(cells_, row, x / 60);
+      drawn.glyph = glyphs.substr(i, length);
+      drawn.fill = m[3];
+      drawn.underlined = m[4].matched;
       i += length;
     }
     EXPECT_TRUE(xs.eof()) << "more places than glyphs";
