@@ -28,8 +28,8 @@
 namespace app {
 namespace {
 
-using platform::Fault;
-using platform::FaultKind;
+using platform::InterruptFault;
+using platform::InterruptFaultKind;
 using platform::InterruptRecord;
 
 enum class Dos { long_names, plain };
@@ -59,8 +59,8 @@ struct SweepCase {
   std::string name;
   Dos dos = Dos::long_names;
   int scenario = 0;
-  std::optional<Fault> fault;  // none: the clean run
-  std::optional<platform::host::Fault> host_fault = std::nullopt;  // on the PSID file's path
+  std::optional<InterruptFault> fault;  // none: the clean run
+  std::optional<platform::host::HostCallFault> host_fault = std::nullopt;  // on the PSID file's path
 };
 
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
@@ -69,7 +69,7 @@ struct Outcome {
   int exit_code = -1;
   int final_colour = -1;
   std::vector<InterruptRecord> dos_calls;  // INT 21h only, in order
-  std::vector<platform::host::Call> host_calls;  // on the PSID file, in order
+  std::vector<platform::host::HostCall> host_calls;  // on the PSID file, in order
   bool host_fault_missed = false;                 // it hit no call
   std::vector<std::string> rows;
   std::string file;
@@ -89,8 +89,8 @@ std::string original_file() {
   return std::string(image.begin(), image.end());
 }
 
-Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional<Fault>& fault,
-                          const std::optional<platform::host::Fault>& host_fault = std::nullopt) {
+Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional<InterruptFault>& fault,
+                          const std::optional<platform::host::HostCallFault>& host_fault = std::nullopt) {
   platform::TestMachineOptions options =
       dos == Dos::plain ? platform::TestMachineOptions::plain_dos() : platform::TestMachineOptions{};
   const std::string name = dos_name(dos);
@@ -108,7 +108,7 @@ Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional
   const std::string host_path = test.host(host_name).native();
   if (fault) test.faults().arm(*fault);
   if (host_fault) {
-    platform::host::Fault on_file = *host_fault;
+    platform::host::HostCallFault on_file = *host_fault;
     on_file.path = host_path;
     host_calls.inject(on_file);
   }
@@ -120,7 +120,7 @@ Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional
     if (call.interrupt == 0x21) outcome.dos_calls.push_back(call);
   }
   outcome.host_fault_missed = host_calls.armed() > 0;
-  for (const platform::host::CallRecord& call : host_calls.recorded()) {
+  for (const platform::host::HostCallRecord& call : host_calls.recorded()) {
     if (call.path == host_path) outcome.host_calls.push_back(call.call);
   }
   for (int r = 0; r < platform::Screen::rows; ++r) outcome.rows.push_back(test.console().screen().row_text(r));
@@ -134,8 +134,8 @@ std::string hex4(uint16_t value) {
   return digits;
 }
 
-Fault fault_at(uint32_t call_index, FaultKind kind, uint16_t count = 0) {
-  Fault fault;
+InterruptFault fault_at(uint32_t call_index, InterruptFaultKind kind, uint16_t count = 0) {
+  InterruptFault fault;
   fault.call_index = call_index;
   fault.kind = kind;
   fault.code = 5;  // access denied
@@ -145,7 +145,7 @@ Fault fault_at(uint32_t call_index, FaultKind kind, uint16_t count = 0) {
 
 bool moves_bytes(const platform::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
 
-using platform::host::Call;
+using platform::host::HostCall;
 
 struct HostError {
   int error;
@@ -154,10 +154,10 @@ struct HostError {
 
 // What a host call on the file is made to fail with: a fault of the medium, and for an open
 // and a write what a host also says there.
-std::vector<HostError> host_errors_for(Call call) {
+std::vector<HostError> host_errors_for(HostCall call) {
   std::vector<HostError> errors = {{EIO, "EIO"}};
-  if (call == Call::open) errors.insert(errors.end(), {{EMFILE, "EMFILE"}, {EROFS, "EROFS"}, {EACCES, "EACCES"}});
-  if (call == Call::pwrite) errors.push_back({ENOSPC, "ENOSPC"});
+  if (call == HostCall::open) errors.insert(errors.end(), {{EMFILE, "EMFILE"}, {EROFS, "EROFS"}, {EACCES, "EACCES"}});
+  if (call == HostCall::pwrite) errors.push_back({ENOSPC, "ENOSPC"});
   return errors;
 }
 
@@ -165,9 +165,9 @@ std::vector<HostError> host_errors_for(Call call) {
 // fail, and for a read or a write, to move no byte.
 void add_host_cases(std::vector<SweepCase>& cases, const std::string& prefix, Dos dos, int scenario,
                     const Outcome& clean) {
-  std::map<Call, uint32_t> seen;
-  for (const Call call : clean.host_calls) {
-    platform::host::Fault fault;
+  std::map<HostCall, uint32_t> seen;
+  for (const HostCall call : clean.host_calls) {
+    platform::host::HostCallFault fault;
     fault.call = call;
     fault.skip = seen[call]++;
     const std::string name =
@@ -176,7 +176,7 @@ void add_host_cases(std::vector<SweepCase>& cases, const std::string& prefix, Do
       fault.error = error.error;
       cases.push_back({name + error.name, dos, scenario, std::nullopt, fault});
     }
-    if (call == Call::pread || call == Call::pwrite) {
+    if (call == HostCall::pread || call == HostCall::pwrite) {
       fault.at_most = 0;
       cases.push_back({name + "Moves0", dos, scenario, std::nullopt, fault});
     }
@@ -198,12 +198,13 @@ std::vector<SweepCase> sweep_cases() {
         const platform::Registers& regs = clean.dos_calls[i].before;
         if (regs.ah() == 0x4C) continue;  // ending the process does not fail
         const std::string call = prefix + "Call" + std::to_string(i) + "_" + hex4(regs.ax) + "_";
-        cases.push_back({call + "Fails", dos, s, fault_at(i, FaultKind::fail)});
+        cases.push_back({call + "Fails", dos, s, fault_at(i, InterruptFaultKind::fail)});
         if (!moves_bytes(regs)) continue;
-        cases.push_back({call + "Moves0", dos, s, fault_at(i, FaultKind::short_count, 0)});
+        cases.push_back({call + "Moves0", dos, s, fault_at(i, InterruptFaultKind::short_count, 0)});
         if (regs.cx > 1) {
           const auto less = static_cast<uint16_t>(regs.cx - 1);
-          cases.push_back({call + "Moves" + std::to_string(less), dos, s, fault_at(i, FaultKind::short_count, less)});
+          cases.push_back(
+              {call + "Moves" + std::to_string(less), dos, s, fault_at(i, InterruptFaultKind::short_count, less)});
         }
       }
       add_host_cases(cases, prefix, dos, s, clean);

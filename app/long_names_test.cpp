@@ -102,10 +102,10 @@ TEST(LongNames, PlainDosReachesTheFileByItsShortAlias) {
 
 TEST(LongNames, WithoutTheExtendedOpenTheFirstOpenFallsBackToTheShortOne) {
   LongNameRun velko(typing("C:\\MYLONG~1\\VELKOT~1.SID\r3\r"));
-  platform::Fault unsupported;
+  platform::InterruptFault unsupported;
   unsupported.ax = 0x716C;
   unsupported.ax_mask = 0xFFFF;
-  unsupported.kind = platform::FaultKind::unsupported;
+  unsupported.kind = platform::InterruptFaultKind::unsupported;
   unsupported.times = 0;
   velko.test.faults().arm(unsupported);
   velko.run();

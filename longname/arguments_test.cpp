@@ -11,7 +11,7 @@
 namespace longname {
 namespace {
 
-using platform::FaultKind;
+using platform::InterruptFaultKind;
 
 struct ArgumentsTest : ::testing::Test {
   // The prefix as a command interpreter leaves it for this tail and program path.
@@ -87,7 +87,7 @@ TEST_F(ArgumentsTest, ArgumentZeroIsTheProgramPathInItsLongForm) {
   start_with("", "C:\\LONGPR~1\\VELKO.EXE");
   EXPECT_EQ(t.runtime.ArgString(0).str(), "C:\\Long Program Dir\\velko.exe");
   // Without the long-path service the path comes back in its canonical short form.
-  t.fault(0x7160, FaultKind::unsupported, 0, 1);
+  t.fault(0x7160, InterruptFaultKind::unsupported, 0, 1);
   start_with("", "c:\\Long Program Dir\\velko.exe");
   EXPECT_EQ(t.runtime.ArgString(0).str(), "C:\\LONGPR~1\\VELKO.EXE");
 }

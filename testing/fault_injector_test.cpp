@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-Fault fault(uint16_t ax, FaultKind kind) {
-  Fault f;
+InterruptFault fault(uint16_t ax, InterruptFaultKind kind) {
+  InterruptFault f;
   f.ax = ax;
   f.kind = kind;
   return f;
@@ -26,7 +26,7 @@ TEST(FaultInjector, HitsTheChosenCallsOnly) {
   read.cx = 8;
   read.dx = transfer_area::data.offset;
 
-  Fault short_read = fault(0x3F00, FaultKind::short_count);
+  InterruptFault short_read = fault(0x3F00, InterruptFaultKind::short_count);
   short_read.count = 3;
   t.faults().arm(short_read);
   Registers after = t.call(0x3F00, read);
@@ -34,7 +34,7 @@ TEST(FaultInjector, HitsTheChosenCallsOnly) {
   EXPECT_EQ(after.cx, 8) << "CX is the caller's again";
   EXPECT_EQ(t.call(0x3F00, read).ax, 7) << "one hit only";
 
-  Fault failed_close = fault(0x3E00, FaultKind::fail);
+  InterruptFault failed_close = fault(0x3E00, InterruptFaultKind::fail);
   failed_close.code = 0x1F;
   t.faults().arm(failed_close);
   after = t.call(0x3E00, read);
@@ -42,13 +42,13 @@ TEST(FaultInjector, HitsTheChosenCallsOnly) {
   EXPECT_EQ(after.ax, 0x1F);
   EXPECT_FALSE(t.call(0x3E00, read).carry()) << "the failed close did nothing";
 
-  Fault unsupported = fault(0x716C, FaultKind::unsupported);
+  InterruptFault unsupported = fault(0x716C, InterruptFaultKind::unsupported);
   unsupported.ax_mask = 0xFFFF;
   unsupported.times = 0;
   t.faults().arm(unsupported);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(t.call(0x716C, "DATA.BIN").ax, 0x7100);
 
-  Fault second_next = fault(0, FaultKind::fail);
+  InterruptFault second_next = fault(0, InterruptFaultKind::fail);
   second_next.call_index = t.faults().int21_calls() + 1;
   second_next.code = 2;
   t.faults().arm(second_next);
@@ -66,7 +66,7 @@ TEST(FaultInjector, ShortCountOfNothingMovesNoByteAndLeavesTheFileAlone) {
     const uint16_t handle = t.call(0x3D02, "DATA.BIN").ax;
     EXPECT_EQ(t.call(0x4200, Regs().bx(handle).dx(4)).ax, 4);
     t.memory().write_string(transfer_area::data, "abcd");
-    Fault nothing = fault(function, FaultKind::short_count);
+    InterruptFault nothing = fault(function, InterruptFaultKind::short_count);
     nothing.count = 0;
     t.faults().arm(nothing);
     const Registers after = t.call(function, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));

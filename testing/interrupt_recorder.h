@@ -29,7 +29,7 @@ class InterruptRecorder : public InterruptObserver {
   const std::vector<InterruptRecord>& records() const { return records_; }
   void clear() { records_.clear(); }
 
-  void observe(uint8_t number, Registers& regs, const InterruptService& serve) override;
+  void observe(uint8_t number, Registers& regs, const InterruptHandler& serve) override;
 
  private:
   const RealMemory& memory_;

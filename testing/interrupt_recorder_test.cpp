@@ -31,7 +31,7 @@ TEST(InterruptRecorder, KeepsRegistersAndStrings) {
 TEST(InterruptRecorder, KeepsTheAnswerOfAFault) {
   TestMachine t;
   t.write_file("DATA.BIN", "x");
-  Fault denied;
+  InterruptFault denied;
   denied.ax = 0x3D00;
   t.faults().arm(denied);
   t.recorder().start();

@@ -53,7 +53,7 @@ class VelkoRun : public ::testing::Test {
   // after the faults are armed, and records its INT 21h calls. Every run must end with exit
   // code 0 in colour 7 on black.
   void run(const std::vector<std::string>& arguments, const std::string& keys = {},
-           const std::vector<platform::Fault>& faults = {}) {
+           const std::vector<platform::InterruptFault>& faults = {}) {
     std::unique_ptr<platform::Console> console = platform::Console::in_memory(keys);
     platform::MachineConfig config = drive_.config();
     config.arguments = arguments;
@@ -62,7 +62,7 @@ class VelkoRun : public ::testing::Test {
     platform::FaultInjector injector;
     machine.install(recorder);
     machine.install(injector);
-    for (const platform::Fault& fault : faults) injector.arm(fault);
+    for (const platform::InterruptFault& fault : faults) injector.arm(fault);
     recorder.start();
     EXPECT_EQ(run_velko(machine), 0);
     EXPECT_EQ(console->screen().text_colour(), 7);

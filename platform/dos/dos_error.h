@@ -1,5 +1,5 @@
 // The error codes that DOS answers in AX with the carry flag set, by their names. Every
-// service of the machine answers with these, so a code reads the same wherever it is given.
+// function of the machine answers with these, so a code reads the same wherever it is given.
 // A code is a type of its own, so that it is never taken for a handle, a count or a register;
 // it becomes a number only where a handler puts it into AX or the program reads it there.
 #pragma once

@@ -35,27 +35,27 @@ DosKernel::DosKernel(const MachineConfig& config, RealMemory& memory, Console& c
       paths_(config, host_),
       handles_(host_),
       dta_{psp_segment, 0x80} {
-  for (const auto rows : {system_services(), classic_services(), handle_services(), search_services()}) {
+  for (const auto rows : {system_functions(), classic_functions(), handle_functions(), search_functions()}) {
     fill(functions_, rows);
   }
-  fill(long_name_functions_, long_name_services());
+  fill(long_name_functions_, long_name_functions());
 }
 
-void DosKernel::fill(std::array<Service, 256>& table, std::span<const ServiceRow> rows) {
-  for (const ServiceRow& row : rows) table[row.number] = row.service;
+void DosKernel::fill(std::array<Function, 256>& table, std::span<const FunctionRow> rows) {
+  for (const FunctionRow& row : rows) table[row.number] = row.handler;
 }
 
 void DosKernel::int21(Registers& regs) {
   const ShortNameCache::Call call(paths_.names());
   if (regs.ah() == 0x71) {
     // Without long names, or for a subfunction Windows does not have, the answer is 7100h.
-    const Service service = long_names_ ? long_name_functions_[regs.al()] : nullptr;
-    if (service == nullptr) return answer_unsupported(regs);
-    return service(*this, regs);
+    const Function function = long_names_ ? long_name_functions_[regs.al()] : nullptr;
+    if (function == nullptr) return answer_unsupported(regs);
+    return function(*this, regs);
   }
-  const Service service = functions_[regs.ah()];
-  if (service == nullptr) return fail(regs, DosError::invalid_function);
-  service(*this, regs);
+  const Function function = functions_[regs.ah()];
+  if (function == nullptr) return fail(regs, DosError::invalid_function);
+  function(*this, regs);
 }
 
 DosResult<std::string> DosKernel::name_at(FarPtr at) const {

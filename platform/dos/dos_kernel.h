@@ -14,7 +14,7 @@
 #include "platform/dos/dos_result.h"
 #include "platform/dos/file_handles.h"
 #include "platform/dos/host_files.h"
-#include "platform/dos/search_services.h"
+#include "platform/dos/search_table.h"
 #include "platform/host/host_calls.h"
 #include "platform/machine/machine_config.h"
 #include "platform/machine/memory.h"
@@ -25,22 +25,22 @@ namespace platform {
 class Console;
 class DosKernel;
 
-using Service = void (*)(DosKernel&, Registers&);
-struct ServiceRow {
+using Function = void (*)(DosKernel&, Registers&);
+struct FunctionRow {
   uint8_t number;
-  Service service;
+  Function handler;
 };
 
-// Each file of services gives its rows.
-std::span<const ServiceRow> system_services();     // by AH: drives, version, exit
-std::span<const ServiceRow> classic_services();    // by AH: names and directories
-std::span<const ServiceRow> handle_services();     // by AH: open handles
-std::span<const ServiceRow> search_services();     // by AH: DTA and directory search
-std::span<const ServiceRow> long_name_services();  // by AL of AH = 71h
+// Each file of functions gives its rows.
+std::span<const FunctionRow> system_functions();     // by AH: drives, version, exit
+std::span<const FunctionRow> classic_functions();    // by AH: names and directories
+std::span<const FunctionRow> handle_functions();     // by AH: open handles
+std::span<const FunctionRow> search_functions();     // by AH: DTA and directory search
+std::span<const FunctionRow> long_name_functions();  // by AL of AH = 71h
 
 void fail(Registers& regs, DosError error);           // carry set, AX = the DOS code
 void succeed(Registers& regs);                        // carry clear
-void answer_unsupported(Registers& regs);             // carry set, AX = 7100h: no long-filename service
+void answer_unsupported(Registers& regs);             // carry set, AX = 7100h: no long-filename function
 void answer(Registers& regs, const DosResult<>& done);  // fail with its code, or succeed
 FarPtr ds_dx(const Registers& regs);
 FarPtr ds_si(const Registers& regs);
@@ -61,14 +61,14 @@ class DosKernel {
   HostFiles& host() { return host_; }
   DosPaths& paths() { return paths_; }
   FileHandles& handles() { return handles_; }
-  DirectorySearches& searches() { return searches_; }
+  SearchTable& searches() { return searches_; }
   FarPtr dta() const { return dta_; }
   void set_dta(FarPtr at) { dta_ = at; }
   // What the console gave on a line read and the program has not read yet.
   std::string& console_input() { return console_input_; }
 
   // A zero-terminated name from the program's memory; 3 when it is longer than any path a
-  // service takes.
+  // function takes.
   DosResult<std::string> name_at(FarPtr at) const;
   // The path at `at`, resolved.
   DosResult<Location> resolve(FarPtr at, NameStyle style);
@@ -76,7 +76,7 @@ class DosKernel {
   bool long_names_on(int drive) const;
 
  private:
-  void fill(std::array<Service, 256>& table, std::span<const ServiceRow> rows);
+  void fill(std::array<Function, 256>& table, std::span<const FunctionRow> rows);
 
   RealMemory& memory_;
   Console& console_;
@@ -85,12 +85,12 @@ class DosKernel {
   HostFiles host_;
   DosPaths paths_;
   FileHandles handles_;
-  DirectorySearches searches_;
+  SearchTable searches_;
   FarPtr dta_;
   std::string console_input_;
   std::optional<uint8_t> exit_code_;
-  std::array<Service, 256> functions_{};
-  std::array<Service, 256> long_name_functions_{};
+  std::array<Function, 256> functions_{};
+  std::array<Function, 256> long_name_functions_{};
 };
 
 }  // namespace platform

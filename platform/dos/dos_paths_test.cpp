@@ -110,8 +110,8 @@ TEST(DosPaths, ADirectoryTheHostWillNotListAnswersItsError) {
   options.host_calls = &calls;
   TestMachine t(options);
   t.write_file("Long Directory/Tune.sid", "");
-  host::Fault unlisted;
-  unlisted.call = host::Call::list;
+  host::HostCallFault unlisted;
+  unlisted.call = host::HostCall::list;
   unlisted.path = t.root().native();
   calls.inject(unlisted);
   const auto short_form = [&t] {

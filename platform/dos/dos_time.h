@@ -1,5 +1,5 @@
 // DOS time stamps against host times: the packed date and time of a directory entry, in
-// local time and two-second steps, and the 64-bit file time of the long-filename services
+// local time and two-second steps, and the 64-bit file time of the long-filename functions
 // (100-nanosecond steps since 1601, UTC).
 #pragma once
 #include <cstdint>

@@ -24,8 +24,8 @@ class FailingHost : public ::testing::Test {
     return options;
   }
 
-  void fail(host::Call call, std::string_view name, int error) {
-    host::Fault fault;
+  void fail(host::HostCall call, std::string_view name, int error) {
+    host::HostCallFault fault;
     fault.call = call;
     fault.path = t_.host(name).native();
     fault.error = error;
@@ -53,7 +53,7 @@ TEST_F(FailingHost, AReadOnlyCreateThatCannotBeMadeReadOnlyLeavesNoFile) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    fail(host::Call::fchmod, "NEW.TXT", row.error);
+    fail(host::HostCall::fchmod, "NEW.TXT", row.error);
     const Registers regs = t_.call(row.ax, "NEW.TXT", row.regs);
     EXPECT_EQ(error_of(regs), row.code);
     EXPECT_FALSE(t_.exists("NEW.TXT"));
@@ -82,7 +82,7 @@ TEST_F(FailingHost, ADirectoryWhoseKindTheHostWillNotTellAnswersTheHostsError) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ASSERT_FALSE(t_.call(0x3B00, row.current ? "\\DIR" : "\\").carry());
-    fail(host::Call::stat, "DIR", row.error);
+    fail(host::HostCall::stat, "DIR", row.error);
     const Registers regs = row.second ? t_.call(row.ax, "\\DIR", row.second) : t_.call(row.ax, "\\DIR");
     EXPECT_EQ(error_of(regs), row.code);
     EXPECT_TRUE(t_.exists("DIR"));

@@ -1,5 +1,5 @@
 // The machine: its memory with the program segment prefix, the interrupt entries with the
-// observers that tests install in front of the services, and the run call that a program's
+// observers that tests install in front of the handlers, and the run call that a program's
 // end unwinds to.
 #include "platform/pc/machine.h"
 
@@ -38,12 +38,12 @@ Machine::~Machine() = default;
 const ShortNameCache::Work& Machine::directory_work() const { return kernel_->paths().names().work(); }
 
 void Machine::interrupt(uint8_t number, Registers& regs) {
-  if (number != 0x21 && number != 0x2F) return;  // no other interrupt has a service here
+  if (number != 0x21 && number != 0x2F) return;  // no other interrupt has a handler here
   observed(0, number, regs);
   if (const std::optional<uint8_t> code = kernel_->take_exit_code()) throw ProgramEnd{*code};
 }
 
-// The observers from this one on, each around the next, and the service inside the last.
+// The observers from this one on, each around the next, and the handler inside the last.
 void Machine::observed(size_t observer, uint8_t number, Registers& regs) {
   if (observer == observers_.size()) return serve(number, regs);
   observers_[observer]->observe(number, regs, [this, observer, number](Registers& served) {

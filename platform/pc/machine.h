@@ -30,7 +30,7 @@ class Machine {
   const RealMemory& memory() const { return memory_; }
   Console& console() { return console_; }
 
-  // Raises an interrupt with the record, as a real-mode int86x call does: the service reads
+  // Raises an interrupt with the record, as a real-mode int86x call does: the handler reads
   // the registers and writes its results and the flags back into the same record.
   void interrupt(uint8_t number, Registers& regs);
   void int21(Registers& regs) { interrupt(0x21, regs); }
@@ -40,7 +40,7 @@ class Machine {
   // Files the program left open are closed, as DOS closes them when a process ends.
   int run(const std::function<void()>& program);
 
-  // Tests: the observer sees every later interrupt, around the services and the observers
+  // Tests: the observer sees every later interrupt, around the handlers and the observers
   // installed after it. It must outlive the machine's calls.
   void install(InterruptObserver& observer) { observers_.push_back(&observer); }
   // Tests: the directories listed, and those given their short names, so far.

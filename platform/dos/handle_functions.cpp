@@ -147,13 +147,13 @@ void file_time(DosKernel& kernel, Registers& regs) {
   succeed(regs);
 }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x3E, close_handle}, {0x3F, read_handle}, {0x40, write_handle},
     {0x42, seek_handle},  {0x44, device_information}, {0x57, file_time},
 };
 
 }  // namespace
 
-std::span<const ServiceRow> handle_services() { return rows; }
+std::span<const FunctionRow> handle_functions() { return rows; }
 
 }  // namespace platform

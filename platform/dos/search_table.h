@@ -16,7 +16,7 @@ struct Search {
   bool operator==(const Search&) const = default;
 };
 
-class DirectorySearches {
+class SearchTable {
  public:
   // The number of a search; the same search gets the same number, so the table stays
   // as small as the number of different searches.

@@ -79,7 +79,7 @@ Registers write_one(TestMachine& t, uint16_t handle, char byte) {
   return t.call(0x4000, Regs().bx(handle).cx(1).dx(transfer_area::data.offset));
 }
 
-TEST(HandleServices, FirstWriteGoesOnlyToTheFileItsNameStillNames) {
+TEST(HandleFunctions, FirstWriteGoesOnlyToTheFileItsNameStillNames) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TestMachine t;
@@ -102,7 +102,7 @@ TEST(HandleServices, FirstWriteGoesOnlyToTheFileItsNameStillNames) {
 }
 
 // The name is asked once, before the first write; the writes after it do not ask again.
-TEST(HandleServices, OnlyTheFirstWriteAsksAfterTheName) {
+TEST(HandleFunctions, OnlyTheFirstWriteAsksAfterTheName) {
   host::FaultyCalls calls;
   TestMachineOptions options;
   options.host_calls = &calls;
@@ -110,8 +110,8 @@ TEST(HandleServices, OnlyTheFirstWriteAsksAfterTheName) {
   t.write_file("TUNE.SID", original);
   const uint16_t handle = t.call(0x3D02, "TUNE.SID").ax;
   const auto stats_of_the_name = [&] {
-    return std::count_if(calls.recorded().begin(), calls.recorded().end(), [&](const host::CallRecord& call) {
-      return call.call == host::Call::stat && call.path == t.host("TUNE.SID").native();
+    return std::count_if(calls.recorded().begin(), calls.recorded().end(), [&](const host::HostCallRecord& call) {
+      return call.call == host::HostCall::stat && call.path == t.host("TUNE.SID").native();
     });
   };
   const auto before = stats_of_the_name();

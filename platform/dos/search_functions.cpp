@@ -1,27 +1,15 @@
 // The disk transfer area and the classic directory search: 1Ah, 2Fh, 4Eh, 4Fh. The search
 // matches short names with ? and * and the attribute mask; what it finds is written into
 // the disk transfer area as DOS lays it out.
-#include "platform/dos/search_services.h"
-
 #include <algorithm>
 
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
+#include "platform/dos/search_table.h"
 #include "platform/names/short_names.h"
 
 namespace platform {
-
-uint16_t DirectorySearches::number_for(const Search& search) {
-  const auto known = std::find(searches_.begin(), searches_.end(), search);
-  if (known != searches_.end()) return static_cast<uint16_t>(known - searches_.begin());
-  searches_.push_back(search);
-  return static_cast<uint16_t>(searches_.size() - 1);
-}
-
-const Search* DirectorySearches::find(uint16_t number) const {
-  return number < searches_.size() ? &searches_[number] : nullptr;
-}
 
 namespace {
 
@@ -124,12 +112,12 @@ void find_next(DosKernel& kernel, Registers& regs) {
   continue_search(kernel, regs, static_cast<uint16_t>(search - 1), kernel.memory().read16(kernel.dta() + state_next));
 }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x1A, set_dta}, {0x2F, get_dta}, {0x4E, find_first}, {0x4F, find_next},
 };
 
 }  // namespace
 
-std::span<const ServiceRow> search_services() { return rows; }
+std::span<const FunctionRow> search_functions() { return rows; }
 
 }  // namespace platform

@@ -117,7 +117,7 @@ const Row rows[] = {
     {"an unknown function", {}, {0x6C00}, DosError::invalid_function},
 };
 
-TEST(ClassicServices, AnswerAsDos) {
+TEST(ClassicFunctions, AnswerAsDos) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TestMachine t;
@@ -151,7 +151,7 @@ Registers seek(TestMachine& t, uint16_t handle, uint8_t origin, int32_t offset) 
   return t.call(regs);
 }
 
-TEST(ClassicServices, OpenFindsTheFileMeant) {
+TEST(ClassicFunctions, OpenFindsTheFileMeant) {
   TestMachine t;
   lay_tree(t);
   const uint16_t cut = open(t, "LONGFILENAME.SID", 0x3D00);
@@ -162,7 +162,7 @@ TEST(ClassicServices, OpenFindsTheFileMeant) {
   EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "long");
 }
 
-TEST(ClassicServices, ReadStopsAtTheEndAndWriteNeedsWriteAccess) {
+TEST(ClassicFunctions, ReadStopsAtTheEndAndWriteNeedsWriteAccess) {
   TestMachine t;
   lay_tree(t);
   const uint16_t handle = open(t, "EXIST.TXT", 0x3D00);
@@ -175,7 +175,7 @@ TEST(ClassicServices, ReadStopsAtTheEndAndWriteNeedsWriteAccess) {
   EXPECT_EQ(error_of(read), DosError::access_denied);
 }
 
-TEST(ClassicServices, OneByteWrittenAtOffset17ChangesOnlyThatByte) {
+TEST(ClassicFunctions, OneByteWrittenAtOffset17ChangesOnlyThatByte) {
   TestMachine t;
   const std::string original = "PSID" + std::string(26, '\x01');
   t.write_file("TUNE.SID", original);
@@ -189,7 +189,7 @@ TEST(ClassicServices, OneByteWrittenAtOffset17ChangesOnlyThatByte) {
   EXPECT_EQ(t.read_file("TUNE.SID"), expected);
 }
 
-TEST(ClassicServices, SeekPastTheEndThenWriteGrowsTheFile) {
+TEST(ClassicFunctions, SeekPastTheEndThenWriteGrowsTheFile) {
   TestMachine t;
   lay_tree(t);
   const uint16_t handle = open(t, "EXIST.TXT");
@@ -210,7 +210,7 @@ TEST(ClassicServices, SeekPastTheEndThenWriteGrowsTheFile) {
 
 // Each handle has its own file pointer: a read moves it by what was read, and a write of
 // no bytes cuts the file there.
-TEST(ClassicServices, EachHandleKeepsItsOwnPointer) {
+TEST(ClassicFunctions, EachHandleKeepsItsOwnPointer) {
   TestMachine t;
   t.write_file("DATA.TXT", "0123456789");
   const uint16_t reader = open(t, "DATA.TXT", 0x3D00);
@@ -228,7 +228,7 @@ TEST(ClassicServices, EachHandleKeepsItsOwnPointer) {
   EXPECT_EQ(t.memory().read_string(transfer_area::data, 2), "45");
 }
 
-TEST(ClassicServices, CloseTwiceAndNoHandleLeft) {
+TEST(ClassicFunctions, CloseTwiceAndNoHandleLeft) {
   TestMachine t;
   lay_tree(t);
   const uint16_t handle = open(t, "EXIST.TXT", 0x3D00);
@@ -240,7 +240,7 @@ TEST(ClassicServices, CloseTwiceAndNoHandleLeft) {
   EXPECT_EQ(error_of(full), DosError::too_many_open_files);
 }
 
-TEST(ClassicServices, ClearingReadOnlyLetsAWriteOpenSucceed) {
+TEST(ClassicFunctions, ClearingReadOnlyLetsAWriteOpenSucceed) {
   TestMachine t;
   lay_tree(t);
   EXPECT_FALSE(t.call(0x4301, "READONLY.TXT", Regs().cx(0x20)).carry());
@@ -254,7 +254,7 @@ TEST(ClassicServices, ClearingReadOnlyLetsAWriteOpenSucceed) {
   EXPECT_EQ(st.st_mode & 0222, 0u) << "read-only takes every write permission away";
 }
 
-TEST(ClassicServices, CreateEmptiesAnExistingFileAndNamesItInUpperCase) {
+TEST(ClassicFunctions, CreateEmptiesAnExistingFileAndNamesItInUpperCase) {
   TestMachine t;
   lay_tree(t);
   const uint16_t handle = open(t, "exist.txt", 0x3C00);
@@ -264,7 +264,7 @@ TEST(ClassicServices, CreateEmptiesAnExistingFileAndNamesItInUpperCase) {
   EXPECT_TRUE(t.exists("NEW.TXT"));
 }
 
-TEST(ClassicServices, RenameMovesTheFileAndCurrentDirectoryFollowsChdir) {
+TEST(ClassicFunctions, RenameMovesTheFileAndCurrentDirectoryFollowsChdir) {
   TestMachine t;
   lay_tree(t);
   ASSERT_FALSE(t.call(0x5600, "EXIST.TXT", "DIR1\\MOVED.TXT").carry());
@@ -279,7 +279,7 @@ TEST(ClassicServices, RenameMovesTheFileAndCurrentDirectoryFollowsChdir) {
   EXPECT_EQ(error_of(t.call(0x5600, "\\DIR1", "\\DIR2")), DosError::access_denied) << "the current directory is in use";
 }
 
-TEST(ClassicServices, DrivesAreSelectedOnlyWhenMapped) {
+TEST(ClassicFunctions, DrivesAreSelectedOnlyWhenMapped) {
   TestMachineOptions options;
   options.extra_drives = {{'D', true}};
   TestMachine t(options);
@@ -293,7 +293,7 @@ TEST(ClassicServices, DrivesAreSelectedOnlyWhenMapped) {
   EXPECT_EQ(error_of(t.call(0x5600, "D:ON-D.TXT", "C:\\ON-C.TXT")), DosError::not_same_device);
 }
 
-TEST(ClassicServices, ConsoleHandlesReadALineAndWrite) {
+TEST(ClassicFunctions, ConsoleHandlesReadALineAndWrite) {
   TestMachineOptions options;
   options.keys = "hello\r";
   TestMachine t(options);
@@ -314,7 +314,7 @@ TEST(ClassicServices, ConsoleHandlesReadALineAndWrite) {
 // An open for writing holds the file against other programs, each on a machine of its own,
 // as DOS file sharing does; the program itself may open its own file again, and the hold
 // lasts while any of its handles is open.
-TEST(ClassicServices, AWriterHoldsTheFileAgainstOtherPrograms) {
+TEST(ClassicFunctions, AWriterHoldsTheFileAgainstOtherPrograms) {
   TestMachine t;
   t.write_file("DATA.TXT", "0123456789");
   const std::unique_ptr<Machine> other = t.another_machine();
@@ -345,7 +345,7 @@ TEST(ClassicServices, AWriterHoldsTheFileAgainstOtherPrograms) {
 // open, classic or long-name, for reading or writing, is refused with 5 and returns at once.
 // Should an open wait on the FIFO after all, a watchdog opens its other end after two
 // seconds, so that the test fails instead of hanging.
-TEST(ClassicServices, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
+TEST(ClassicFunctions, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
   TestMachine t;
   ASSERT_EQ(::mkfifo(t.host("PIPE").c_str(), 0666), 0);
   std::filesystem::create_symlink("/dev/null", t.host("DEVICE"));

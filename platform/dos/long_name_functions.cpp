@@ -256,7 +256,7 @@ void file_time_conversion(DosKernel& kernel, Registers& regs) {
   succeed(regs);
 }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x39, make_directory},       {0x3A, remove_directory}, {0x3B, change_directory},
     {0x41, delete_file},          {0x43, attributes_and_times}, {0x47, current_directory},
     {0x56, rename_file},          {0x60, path_forms},        {0x6C, open_or_create},
@@ -265,6 +265,6 @@ constexpr ServiceRow rows[] = {
 
 }  // namespace
 
-std::span<const ServiceRow> long_name_services() { return rows; }
+std::span<const FunctionRow> long_name_functions() { return rows; }
 
 }  // namespace platform

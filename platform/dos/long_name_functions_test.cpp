@@ -77,7 +77,7 @@ const Row rows[] = {
     {"an unknown long-name function", {0x71F0}, Answer::unsupported()},
 };
 
-TEST(LongNameServices, AnswerAsWindows) {
+TEST(LongNameFunctions, AnswerAsWindows) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TestMachine t;
@@ -90,7 +90,7 @@ TEST(LongNameServices, AnswerAsWindows) {
   }
 }
 
-TEST(LongNameServices, CreateKeepsTheCaseAndRenameMoves) {
+TEST(LongNameFunctions, CreateKeepsTheCaseAndRenameMoves) {
   TestMachine t;
   lay_tree(t);
   const Registers created = t.call(0x716C, "Mixed Case.Txt", open_action(0x10));
@@ -104,7 +104,7 @@ TEST(LongNameServices, CreateKeepsTheCaseAndRenameMoves) {
   EXPECT_EQ(t.read_file("Exist.txt"), "abc");
 }
 
-TEST(LongNameServices, ClearingReadOnlyWithArchiveAllowsWriting) {
+TEST(LongNameFunctions, ClearingReadOnlyWithArchiveAllowsWriting) {
   TestMachine t;
   lay_tree(t);
   EXPECT_FALSE(t.call(0x7143, "READONLY.TXT", Regs().bx(1).cx(0x20)).carry());
@@ -118,7 +118,7 @@ std::string current_directory(TestMachine& t, uint16_t ax = 0x7147) {
   return t.answer();
 }
 
-TEST(LongNameServices, CurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
+TEST(LongNameFunctions, CurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
   TestMachine t;
   lay_tree(t);
   t.memory().write_string(transfer_area::answer, "junk");
@@ -135,7 +135,7 @@ std::string path_form(TestMachine& t, uint8_t form, std::string_view name) {
   return t.answer();
 }
 
-TEST(LongNameServices, ShortAndLongPathsConvertBothWays) {
+TEST(LongNameFunctions, ShortAndLongPathsConvertBothWays) {
   TestMachine t;
   lay_tree(t);
   const std::string short_path = path_form(t, 1, "long directory\\inner file.txt");
@@ -148,7 +148,7 @@ TEST(LongNameServices, ShortAndLongPathsConvertBothWays) {
   EXPECT_EQ(error_of(missing), DosError::file_not_found);
 }
 
-TEST(LongNameServices, AnAliasNumberIsGivenWhenFree) {
+TEST(LongNameFunctions, AnAliasNumberIsGivenWhenFree) {
   TestMachine t;
   t.write_file("Longer Name One.txt", "");
   const Registers created = t.call(0x716C, "Longer Name Two.txt", open_action(0x10, 0x412).di(5));
@@ -168,7 +168,7 @@ std::string first_bytes(TestMachine& t, std::string_view name) {
 
 // The entry of the same bytes comes first, then one equal ignoring case in sorted order.
 // Code 7Fh is the picture ⌂ in a long name, never a raw DEL on the host.
-TEST(LongNameServices, ANameReachesTheEntryOfTheSameBytesFirst) {
+TEST(LongNameFunctions, ANameReachesTheEntryOfTheSameBytesFirst) {
   TestMachine t;
   for (const char* name : {"abc.txt", "ABC.TXT", "x\x7F.txt", "x⌂.txt"}) t.write_file(name, name);
   const std::pair<const char*, const char*> cases[] = {
@@ -178,7 +178,7 @@ TEST(LongNameServices, ANameReachesTheEntryOfTheSameBytesFirst) {
 
 // Beta's alias is the same whether it is asked for before or after Alpha, found by its long
 // name alone, is deleted.
-TEST(LongNameServices, AnAliasDoesNotDependOnWhenItIsFirstAskedFor) {
+TEST(LongNameFunctions, AnAliasDoesNotDependOnWhenItIsFirstAskedFor) {
   for (const bool asked_first : {true, false}) {
     SCOPED_TRACE(asked_first ? "asked first" : "asked after the delete");
     TestMachine t;
@@ -192,7 +192,7 @@ TEST(LongNameServices, AnAliasDoesNotDependOnWhenItIsFirstAskedFor) {
   }
 }
 
-TEST(LongNameServices, NoLongNamesAnswer7100AndClassicCallsStillWork) {
+TEST(LongNameFunctions, NoLongNamesAnswer7100AndClassicCallsStillWork) {
   TestMachineOptions no_long_drive;
   no_long_drive.extra_drives = {{'D', false}};
   TestMachineOptions no_long_c;
@@ -211,7 +211,7 @@ TEST(LongNameServices, NoLongNamesAnswer7100AndClassicCallsStillWork) {
   }
 }
 
-TEST(LongNameServices, HandleCallsFollowTheDriveOfTheHandle) {
+TEST(LongNameFunctions, HandleCallsFollowTheDriveOfTheHandle) {
   TestMachineOptions options;
   options.extra_drives = {{'D', false}};
   TestMachine t(options);
@@ -226,7 +226,7 @@ TEST(LongNameServices, HandleCallsFollowTheDriveOfTheHandle) {
 // 71A6h gives the host's birth time as the creation time (04h) where the file system keeps
 // one, and the last write at 14h: a file written back to 2001 after its birth shows both.
 // Where the file system keeps none, the last write stands in.
-TEST(LongNameServices, InformationByHandleGivesTheBirthAsCreationTime) {
+TEST(LongNameFunctions, InformationByHandleGivesTheBirthAsCreationTime) {
   const auto file_times = [](TestMachine& t, uint64_t& created, uint64_t& written) {
     const uint16_t handle = t.call(0x716C, "Old Tune.sid", open_action(1, 0x20)).ax;
     ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(transfer_area::record.offset)).carry());
@@ -258,8 +258,8 @@ TEST(LongNameServices, InformationByHandleGivesTheBirthAsCreationTime) {
   EXPECT_NE(created, written);
 
   host::FaultyCalls calls;
-  host::Fault no_birth;
-  no_birth.call = host::Call::birth_time;
+  host::HostCallFault no_birth;
+  no_birth.call = host::HostCall::birth_time;
   no_birth.times = 0;
   no_birth.error = ENODATA;
   calls.inject(no_birth);

@@ -24,7 +24,7 @@ void dos_version(DosKernel&, Registers& regs) {
 
 void end_program(DosKernel& kernel, Registers& regs) { kernel.end_program(regs.al()); }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x0E, select_drive},
     {0x19, current_drive},
     {0x30, dos_version},
@@ -33,6 +33,6 @@ constexpr ServiceRow rows[] = {
 
 }  // namespace
 
-std::span<const ServiceRow> system_services() { return rows; }
+std::span<const FunctionRow> system_functions() { return rows; }
 
 }  // namespace platform
