@@ -12,7 +12,7 @@
 #include "platform/host/standard_descriptors.h"
 
 int main(int argc, char** argv) {
-  platform::open_closed_standard_descriptors();
+  platform::host::open_closed_standard_descriptors();
   if (const auto text = app::host_option_text(argc, argv)) {
     platform::write_all(1, *text);
     return 0;
