@@ -91,7 +91,9 @@ void append_texts(std::string& out, const Screen& screen, int row) {
            std::string(text_colour(attribute)) + "\"";
     if (attribute & blink_bit) out += " text-decoration=\"underline\"";
     out += ">";
-    for (int column = first; column < end; ++column) append_escaped(out, platform::cp437::glyph(screen.at(row, column).character));
+    for (int column = first; column < end; ++column) {
+      append_escaped(out, platform::names::cp437::glyph(screen.at(row, column).character));
+    }
     out += "</text>\n";
   });
 }

@@ -191,7 +191,7 @@ class ReadmePicture : public ::testing::Test {
 TEST_F(ReadmePicture, ShowsTheReportInItsColours) {
   const Picture picture(svg_);
   for (int r = 0; r < Screen::rows; ++r) {
-    std::string row = platform::cp437::to_utf8(screen_.row_text(r));
+    std::string row = platform::names::cp437::to_utf8(screen_.row_text(r));
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(picture.text(r), row) << "row " << r;
   }

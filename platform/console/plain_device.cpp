@@ -4,7 +4,7 @@
 
 namespace platform {
 
-void PlainDevice::glyph(uint8_t code, uint8_t) { out_.append(cp437::glyph(code)); }
+void PlainDevice::glyph(uint8_t code, uint8_t) { out_.append(names::cp437::glyph(code)); }
 
 void PlainDevice::erase_back(bool previous_row, uint8_t) {
   if (on_terminal_ && !previous_row) out_.append("\b \b");

@@ -36,7 +36,7 @@ void TerminalDevice::use(uint8_t attribute) {
 
 void TerminalDevice::glyph(uint8_t code, uint8_t attribute) {
   use(attribute);
-  out_.append(cp437::glyph(code));
+  out_.append(names::cp437::glyph(code));
 }
 
 // The terminal fills a cleared screen with the background colour in use.

@@ -131,7 +131,7 @@ TEST(TerminalDevice, EveryCodeOfATextIsItsGlyphOrOneOfFourControls) {
     const std::string emitted = bytes.substr(prefix.size());
     const bool control = code == 7 || code == 8 || code == 10 || code == 13;
     EXPECT_EQ(emitted, control ? std::string(1, static_cast<char>(code))
-                               : std::string(cp437::glyph(static_cast<uint8_t>(code))))
+                               : std::string(names::cp437::glyph(static_cast<uint8_t>(code))))
         << code;
     for (const char c : emitted) {
       const auto byte = static_cast<uint8_t>(c);

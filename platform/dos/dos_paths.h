@@ -112,7 +112,7 @@ class DosPaths {
 };
 
 // A component that the long-filename functions may create: of 1-255 codes that long names
-// hold (cp437::is_long_name_code), and not "." or "..".
+// hold (names::cp437::is_long_name_code), and not "." or "..".
 bool is_valid_long_name(std::string_view name);
 
 }  // namespace platform

@@ -55,7 +55,7 @@ void continue_search(DosKernel& kernel, Registers& regs, uint16_t number, uint16
   if (!entries) return fail(regs, DosError::no_more_files);
   for (size_t i = next; i < entries->size(); ++i) {
     const DirectoryEntry& entry = (*entries)[i];
-    if (!short_names::matches(search->pattern, entry.short_name)) continue;
+    if (!names::short_names::matches(search->pattern, entry.short_name)) continue;
     const std::string path = joined(search->directory, entry.host_name);
     const DosResult<FileStatus> status = kernel.host().status(path);
     if (!status || status->kind == FileKind::missing) continue;
@@ -95,7 +95,7 @@ void find_first(DosKernel& kernel, Registers& regs) {
   const std::string host_directory = kernel.paths().host_path(*directory);
   const DosResult<FileStatus> status = kernel.host().status(host_directory);
   if (!status || status->kind != FileKind::directory) return fail(regs, DosError::path_not_found);
-  const std::string pattern = short_names::parse_classic(std::string_view(*name).substr(start));
+  const std::string pattern = names::short_names::parse_classic(std::string_view(*name).substr(start));
   const Search search{directory->drive, host_directory, pattern, regs.cl()};
   const uint16_t number = kernel.searches().number_for(search);
   RealMemory& memory = kernel.memory();

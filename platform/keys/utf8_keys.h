@@ -20,7 +20,7 @@ class Utf8Keys {
   void end(PendingKeys& keys);
 
  private:
-  Utf8Decoder decoder_;
+  names::Utf8Decoder decoder_;
 };
 
 }  // namespace platform
