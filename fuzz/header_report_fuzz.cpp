@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::TerminalCapture terminal;
   {
     platform::ScreenConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
-                                    std::make_unique<platform::ScriptedKeys>(""));
+                                    std::make_unique<platform::keys::ScriptedKeys>(""));
     platform::Machine machine(config, console);
     fuzz::expect(app::run_velko(machine) == 0, "the exit code is not 0");
   }

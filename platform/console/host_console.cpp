@@ -37,9 +37,9 @@ std::unique_ptr<OutputDevice> device_for(const Found& out, TerminalWishes wishes
 // so that the user sees what is typed.
 bool raw_keys(const Found& in, const Found& out) { return in.terminal && out.terminal; }
 
-std::unique_ptr<KeySource> keys_for(int in_fd, bool raw) {
-  if (raw) return std::make_unique<TerminalKeys>(in_fd);
-  return std::make_unique<LineKeys>(in_fd);
+std::unique_ptr<keys::KeySource> keys_for(int in_fd, bool raw) {
+  if (raw) return std::make_unique<keys::TerminalKeys>(in_fd);
+  return std::make_unique<keys::LineKeys>(in_fd);
 }
 
 class HostConsole : public ScreenConsole, private ExitGuard::Target {

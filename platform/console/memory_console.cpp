@@ -22,7 +22,7 @@ class ModelOnly : public OutputDevice {
 
 std::unique_ptr<Console> Console::in_memory(std::string keys) {
   return std::make_unique<ScreenConsole>(std::make_unique<ModelOnly>(),
-                                         std::make_unique<ScriptedKeys>(std::move(keys)));
+                                         std::make_unique<keys::ScriptedKeys>(std::move(keys)));
 }
 
 }  // namespace platform

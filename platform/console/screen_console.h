@@ -10,9 +10,9 @@
 
 namespace platform {
 
-class ScreenConsole : public Console, private LineEcho {
+class ScreenConsole : public Console, private keys::LineEcho {
  public:
-  ScreenConsole(std::unique_ptr<OutputDevice> device, std::unique_ptr<KeySource> keys);
+  ScreenConsole(std::unique_ptr<OutputDevice> device, std::unique_ptr<keys::KeySource> keys);
   ~ScreenConsole() override;
 
   void set_text_colour(uint8_t colour) override { screen_.set_text_colour(colour); }
@@ -38,7 +38,7 @@ class ScreenConsole : public Console, private LineEcho {
 
   Screen screen_;
   std::unique_ptr<OutputDevice> device_;
-  std::unique_ptr<KeySource> keys_;
+  std::unique_ptr<keys::KeySource> keys_;
   bool break_check_ = true;
 };
 

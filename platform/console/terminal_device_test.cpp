@@ -23,7 +23,7 @@ class TerminalBytes {
     EXPECT_EQ(::pipe(fds_), 0);
     ::fcntl(fds_[0], F_SETFL, O_NONBLOCK);
     console_ = std::make_unique<ScreenConsole>(std::make_unique<TerminalDevice>(fds_[1], colours),
-                                               std::make_unique<ScriptedKeys>(std::move(keys)));
+                                               std::make_unique<keys::ScriptedKeys>(std::move(keys)));
   }
   ~TerminalBytes() {
     ::close(fds_[0]);

@@ -7,7 +7,7 @@
 
 #include "platform/console/console.h"
 
-namespace platform {
+namespace platform::keys {
 namespace {
 
 std::string trimmed_row(const Screen& screen, int row) {
@@ -92,4 +92,4 @@ TEST(LineEditor, BackspaceAndEscReachBackOverTheWrap) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::keys

@@ -3,7 +3,7 @@
 #include "platform/keys/key_source.h"
 #include "platform/names/cp437.h"
 
-namespace platform {
+namespace platform::keys {
 
 namespace {
 uint8_t key_of(char32_t c) {
@@ -25,4 +25,4 @@ void Utf8Keys::end(PendingKeys& keys) {
   decoder_ = {};
 }
 
-}  // namespace platform
+}  // namespace platform::keys

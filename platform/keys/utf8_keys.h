@@ -9,7 +9,7 @@
 #include "platform/keys/pending_keys.h"
 #include "platform/names/utf8_decoder.h"
 
-namespace platform {
+namespace platform::keys {
 
 class Utf8Keys {
  public:
@@ -23,4 +23,4 @@ class Utf8Keys {
   names::Utf8Decoder decoder_;
 };
 
-}  // namespace platform
+}  // namespace platform::keys
