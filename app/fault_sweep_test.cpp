@@ -123,7 +123,7 @@ Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional
   for (const platform::host::HostCallRecord& call : host_calls.recorded()) {
     if (call.path == host_path) outcome.host_calls.push_back(call.call);
   }
-  for (int r = 0; r < platform::Screen::rows; ++r) outcome.rows.push_back(test.console().screen().row_text(r));
+  for (int r = 0; r < platform::console::Screen::rows; ++r) outcome.rows.push_back(test.console().screen().row_text(r));
   outcome.file = test.read_file(host_name);
   return outcome;
 }

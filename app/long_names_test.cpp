@@ -41,7 +41,7 @@ struct LongNameRun {
     EXPECT_EQ(run_velko(test.machine()), 0);
   }
   bool screen_shows(const std::string& text) {
-    for (int r = 0; r < platform::Screen::rows; ++r) {
+    for (int r = 0; r < platform::console::Screen::rows; ++r) {
       if (test.console().screen().row_text(r).find(text) != std::string::npos) return true;
     }
     return false;

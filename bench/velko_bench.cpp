@@ -54,7 +54,7 @@ void BM_WholeRun(benchmark::State& state) {
   const platform::MachineConfig configs[] = {workspace.config("1"), workspace.config("2")};
   int run = 0;
   for (auto _ : state) {
-    const std::unique_ptr<platform::Console> console = platform::Console::in_memory();
+    const std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory();
     platform::Machine machine(configs[run++ % 2], *console);
     benchmark::DoNotOptimize(app::run_velko(machine));
   }

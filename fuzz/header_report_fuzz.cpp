@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (tune != 0) config.arguments.push_back(std::to_string(tune));
   fuzz::TerminalCapture terminal;
   {
-    platform::ScreenConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
+    platform::console::ScreenConsole console(std::make_unique<platform::console::TerminalDevice>(terminal.fd(), true),
                                     std::make_unique<platform::keys::ScriptedKeys>(""));
     platform::Machine machine(config, console);
     fuzz::expect(app::run_velko(machine) == 0, "the exit code is not 0");

@@ -18,7 +18,7 @@
 
 namespace {
 
-using platform::Screen;
+using platform::console::Screen;
 
 bool printable(char c) {
   const auto code = static_cast<uint8_t>(c);
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string keys(reinterpret_cast<const char*>(data), size);
   fuzz::TerminalCapture terminal;
   {
-    platform::ScreenConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
+    platform::console::ScreenConsole console(std::make_unique<platform::console::TerminalDevice>(terminal.fd(), true),
                                     std::make_unique<platform::keys::ScriptedKeys>(keys));
     for (size_t n = lines_in(keys); n > 0; --n) {
       console.clear_screen();

@@ -114,7 +114,7 @@ class TestMachine {
   explicit TestMachine(TestMachineOptions options = {})
       : options_(std::move(options)),
         roots_(make_roots(options_)),
-        console_(Console::in_memory(options_.keys)),
+        console_(console::Console::in_memory(options_.keys)),
         machine_(another_machine()),
         recorder_(machine_->memory()) {
     // The recorder first, so that it sees a fault's answer as the program does.
@@ -134,7 +134,7 @@ class TestMachine {
   TestMachine& operator=(const TestMachine&) = delete;
 
   Machine& machine() { return *machine_; }
-  Console& console() { return *console_; }
+  console::Console& console() { return *console_; }
   RealMemory& memory() { return machine_->memory(); }
   InterruptRecorder& recorder() { return recorder_; }
   const InterruptRecorder& recorder() const { return recorder_; }
@@ -235,7 +235,7 @@ class TestMachine {
 
   TestMachineOptions options_;
   std::vector<std::filesystem::path> roots_;
-  std::unique_ptr<Console> console_;
+  std::unique_ptr<console::Console> console_;
   std::unique_ptr<Machine> machine_;
   InterruptRecorder recorder_;
   FaultInjector faults_;

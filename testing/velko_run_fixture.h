@@ -54,7 +54,7 @@ class VelkoRun : public ::testing::Test {
   // code 0 in colour 7 on black.
   void run(const std::vector<std::string>& arguments, const std::string& keys = {},
            const std::vector<platform::InterruptFault>& faults = {}) {
-    std::unique_ptr<platform::Console> console = platform::Console::in_memory(keys);
+    std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory(keys);
     platform::MachineConfig config = drive_.config();
     config.arguments = arguments;
     platform::Machine machine(config, *console);
@@ -78,7 +78,7 @@ class VelkoRun : public ::testing::Test {
   // fault can be aimed at one of them by its number.
   const std::vector<platform::Registers>& dos_calls() const { return dos_calls_; }
 
-  const platform::Screen& screen() const { return console_->screen(); }
+  const platform::console::Screen& screen() const { return console_->screen(); }
   // A screen line without its trailing blanks.
   std::string row(int r) const {
     if (!on_screen(r)) return {};
@@ -97,7 +97,7 @@ class VelkoRun : public ::testing::Test {
   }
   // The first line below the line `above` that starts with the text, if there is one.
   std::optional<int> find_row(std::string_view start, int above = -1) const {
-    for (int r = above + 1; r < platform::Screen::rows; ++r) {
+    for (int r = above + 1; r < platform::console::Screen::rows; ++r) {
       if (screen().row_text(r).starts_with(start)) return r;
     }
     return std::nullopt;
@@ -147,7 +147,7 @@ class VelkoRun : public ::testing::Test {
  private:
   // A line that a search did not find, or one past the screen's edge, is a failure.
   bool on_screen(int r) const {
-    if (r >= 0 && r < platform::Screen::rows) return true;
+    if (r >= 0 && r < platform::console::Screen::rows) return true;
     ADD_FAILURE() << "row " << r << " is not on the screen";
     return false;
   }
@@ -165,7 +165,7 @@ class VelkoRun : public ::testing::Test {
   }
 
   platform::TestMachine drive_;
-  std::unique_ptr<platform::Console> console_;
+  std::unique_ptr<platform::console::Console> console_;
   std::vector<platform::Registers> dos_calls_;
 };
 

@@ -56,7 +56,7 @@ bool copy_into(const fs::path& root, const fs::path& from, const fs::path& file,
 
 }  // namespace
 
-std::optional<platform::Screen> run_for_picture(const PictureRun& run, std::error_code& error) {
+std::optional<platform::console::Screen> run_for_picture(const PictureRun& run, std::error_code& error) {
   error.clear();
   const ScratchDirectory scratch(error);
   if (error) return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<platform::Screen> run_for_picture(const PictureRun& run, std::erro
   config.working_directory = scratch.path();
   config.arguments = run.arguments;
   config.program_path = "/VELKO.EXE";
-  const std::unique_ptr<platform::Console> console = platform::Console::in_memory(run.keys);
+  const std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory(run.keys);
   platform::Machine machine(config, *console);
   app::run_velko(machine);
   return console->screen();

@@ -9,8 +9,8 @@
 namespace tools {
 namespace {
 
-using platform::Cell;
-using platform::Screen;
+using platform::console::Cell;
+using platform::console::Screen;
 
 // In the picture's own units. A monospace glyph is 0.6 of the font size wide, so a viewer
 // that does not place each glyph where the text asks (librsvg does not) still keeps the

@@ -20,7 +20,7 @@
 
 namespace {
 
-using platform::Screen;
+using platform::console::Screen;
 
 constexpr std::string_view black = "#000000", blue = "#0000AA", light_grey = "#AAAAAA",
                            light_blue = "#5555FF", light_green = "#55FF55", light_cyan = "#55FFFF",

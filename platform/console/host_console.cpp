@@ -13,7 +13,7 @@
 #include "platform/keys/terminal_keys.h"
 #include "platform/console/terminal_session.h"
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::unique_ptr<Console> Console::for_host(const HostTerminal& terminal) {
   return std::make_unique<HostConsole>(terminal.in, terminal.out, terminal.wishes);
 }
 
-}  // namespace platform
+}  // namespace platform::console

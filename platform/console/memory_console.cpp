@@ -6,7 +6,7 @@
 #include "platform/console/screen_console.h"
 #include "platform/keys/scripted_keys.h"
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 class ModelOnly : public OutputDevice {
@@ -25,4 +25,4 @@ std::unique_ptr<Console> Console::in_memory(std::string keys) {
                                          std::make_unique<keys::ScriptedKeys>(std::move(keys)));
 }
 
-}  // namespace platform
+}  // namespace platform::console

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 // Used for input that comes a line at a time: nothing shows until the line is complete.
@@ -81,4 +81,4 @@ std::string ScreenConsole::edit_line() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::console

@@ -8,7 +8,7 @@
 #include "platform/keys/key_source.h"
 #include "platform/keys/line_editor.h"
 
-namespace platform {
+namespace platform::console {
 
 class ScreenConsole : public Console, private keys::LineEcho {
  public:
@@ -42,4 +42,4 @@ class ScreenConsole : public Console, private keys::LineEcho {
   bool break_check_ = true;
 };
 
-}  // namespace platform
+}  // namespace platform::console

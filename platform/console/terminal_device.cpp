@@ -4,7 +4,7 @@
 
 #include "platform/names/cp437.h"
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 // ANSI numbers its colours red = 1, green = 2, blue = 4; the PC blue = 1, green = 2, red = 4.
@@ -57,4 +57,4 @@ void TerminalDevice::erase_back(bool previous_row, uint8_t attribute) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::console

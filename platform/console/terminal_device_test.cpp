@@ -12,7 +12,7 @@
 #include "platform/console/screen_console.h"
 #include "platform/keys/scripted_keys.h"
 
-namespace platform {
+namespace platform::console {
 namespace {
 
 // A console on a terminal device whose bytes land in a pipe; they are all there once the
@@ -171,4 +171,4 @@ TEST(TerminalDevice, LineEditorErasesOnTheTerminalAsOnTheScreen) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::console

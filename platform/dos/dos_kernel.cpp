@@ -27,7 +27,7 @@ FarPtr ds_dx(const Registers& regs) { return {regs.ds, regs.dx}; }
 FarPtr ds_si(const Registers& regs) { return {regs.ds, regs.si}; }
 FarPtr es_di(const Registers& regs) { return {regs.es, regs.di}; }
 
-DosKernel::DosKernel(const MachineConfig& config, RealMemory& memory, Console& console)
+DosKernel::DosKernel(const MachineConfig& config, RealMemory& memory, console::Console& console)
     : memory_(memory),
       console_(console),
       long_names_(config.long_names),

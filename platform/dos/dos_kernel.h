@@ -20,9 +20,12 @@
 #include "platform/machine/memory.h"
 #include "platform/machine/registers.h"
 
+namespace platform::console {
+class Console;
+}
+
 namespace platform {
 
-class Console;
 class DosKernel;
 
 using Function = void (*)(DosKernel&, Registers&);
@@ -48,7 +51,7 @@ FarPtr es_di(const Registers& regs);
 
 class DosKernel {
  public:
-  DosKernel(const MachineConfig& config, RealMemory& memory, Console& console);
+  DosKernel(const MachineConfig& config, RealMemory& memory, console::Console& console);
 
   void int21(Registers& regs);
   // The exit code of a 4Ch call, once, right after the program asked to end.
@@ -57,7 +60,7 @@ class DosKernel {
   void close_all_files() { handles_.close_all(); }
 
   RealMemory& memory() { return memory_; }
-  Console& console() { return console_; }
+  console::Console& console() { return console_; }
   HostFiles& host() { return host_; }
   DosPaths& paths() { return paths_; }
   FileHandles& handles() { return handles_; }
@@ -79,7 +82,7 @@ class DosKernel {
   void fill(std::array<Function, 256>& table, std::span<const FunctionRow> rows);
 
   RealMemory& memory_;
-  Console& console_;
+  console::Console& console_;
   bool long_names_;
   host::PosixCalls posix_calls_;  // the host's own calls, unless the configuration gives others
   HostFiles host_;

@@ -20,7 +20,7 @@ struct ProgramEnd {
 
 }  // namespace
 
-Machine::Machine(MachineConfig config, Console& console)
+Machine::Machine(MachineConfig config, console::Console& console)
     : config_(std::move(config)), console_(console), kernel_(std::make_unique<DosKernel>(config_, memory_, console_)) {
   // An argument that names a host entry the DOS side cannot name as written (a character
   // the code page cannot show, or one that no long name holds) reaches the program as the

@@ -14,21 +14,24 @@
 #include "platform/dos/short_name_cache.h"
 #include "platform/pc/interrupt_observer.h"
 
+namespace platform::console {
+class Console;
+}
+
 namespace platform {
 
-class Console;
 class DosKernel;
 
 class Machine {
  public:
-  Machine(MachineConfig config, Console& console);
+  Machine(MachineConfig config, console::Console& console);
   ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
   RealMemory& memory() { return memory_; }
   const RealMemory& memory() const { return memory_; }
-  Console& console() { return console_; }
+  console::Console& console() { return console_; }
 
   // Raises an interrupt with the record, as a real-mode int86x call does: the handler reads
   // the registers and writes its results and the flags back into the same record.
@@ -53,7 +56,7 @@ class Machine {
 
   MachineConfig config_;
   RealMemory memory_;
-  Console& console_;
+  console::Console& console_;
   std::unique_ptr<DosKernel> kernel_;
   std::vector<InterruptObserver*> observers_;
 };
