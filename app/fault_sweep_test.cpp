@@ -143,7 +143,7 @@ InterruptFault fault_at(uint32_t call_index, InterruptFaultKind kind, uint16_t c
   return fault;
 }
 
-bool moves_bytes(const platform::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
+bool moves_bytes(const platform::machine::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
 
 using platform::host::HostCall;
 
@@ -195,7 +195,7 @@ std::vector<SweepCase> sweep_cases() {
       cases.push_back({prefix + "Clean", dos, s, std::nullopt});
       const Outcome clean = run_velko_on_file(dos, scenarios[s], std::nullopt);
       for (uint32_t i = 0; i < clean.dos_calls.size(); ++i) {
-        const platform::Registers& regs = clean.dos_calls[i].before;
+        const platform::machine::Registers& regs = clean.dos_calls[i].before;
         if (regs.ah() == 0x4C) continue;  // ending the process does not fail
         const std::string call = prefix + "Call" + std::to_string(i) + "_" + hex4(regs.ax) + "_";
         cases.push_back({call + "Fails", dos, s, fault_at(i, InterruptFaultKind::fail)});
@@ -228,8 +228,8 @@ FileWork file_work(const std::vector<InterruptRecord>& calls) {
   uint32_t position = 0;
   bool first_read = true;
   for (const InterruptRecord& call : calls) {
-    const platform::Registers& before = call.before;
-    const platform::Registers& after = call.after;
+    const platform::machine::Registers& before = call.before;
+    const platform::machine::Registers& after = call.after;
     if (!work.handle) {
       if ((before.ah() == 0x3D || before.ax == 0x716C) && !after.carry()) work.handle = after.ax;
       continue;

@@ -131,7 +131,7 @@ TEST_F(PsidReportRun, NameLongerThan79CharactersIsNeverCutToAnotherFile) {
     const int r = row_of(" Oops");
     EXPECT_EQ(rows(r, 2), message);
     EXPECT_FALSE(shows_report());
-    for (const platform::Registers& call : dos_calls()) {
+    for (const platform::machine::Registers& call : dos_calls()) {
       EXPECT_NE(call.ax & 0xFF00, 0x3D00);
       EXPECT_NE(call.ax, 0x716C);
       EXPECT_NE(call.ax, 0x7143);

@@ -36,8 +36,8 @@ class Workspace {
   }
   ~Workspace() { fs::remove_all(root_); }
 
-  platform::MachineConfig config(const std::string& tune) const {
-    platform::MachineConfig config;
+  platform::machine::MachineConfig config(const std::string& tune) const {
+    platform::machine::MachineConfig config;
     config.drives = {{'C', root_, true}};
     config.working_directory = root_;
     config.arguments = {"demo.sid", tune};
@@ -51,7 +51,7 @@ class Workspace {
 
 void BM_WholeRun(benchmark::State& state) {
   Workspace workspace;
-  const platform::MachineConfig configs[] = {workspace.config("1"), workspace.config("2")};
+  const platform::machine::MachineConfig configs[] = {workspace.config("1"), workspace.config("2")};
   int run = 0;
   for (auto _ : state) {
     const std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr platform::FarPtr command_tail{platform::psp_segment, 0x80};
+constexpr platform::machine::FarPtr command_tail{platform::machine::psp_segment, 0x80};
 // The prefix holds a length byte and 127 characters; the scan never looks further.
 constexpr size_t longest_tail = 127;
 
@@ -30,7 +30,7 @@ platform::TestMachine& drive() {
   return machine;
 }
 
-void lay_tail(platform::RealMemory& memory, std::string_view input) {
+void lay_tail(platform::machine::RealMemory& memory, std::string_view input) {
   memory.write8(command_tail, static_cast<uint8_t>(input[0]));
   const std::string_view characters = input.substr(2, longest_tail);
   for (size_t i = 0; i < characters.size(); ++i) {

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, std::min(size - 1, largest_file));
   drive().write_file(file_name, file);
 
-  platform::MachineConfig config = drive().config();
+  platform::machine::MachineConfig config = drive().config();
   config.arguments = {std::string(file_name)};
   if (tune != 0) config.arguments.push_back(std::to_string(tune));
   fuzz::TerminalCapture terminal;

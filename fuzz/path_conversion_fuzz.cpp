@@ -57,8 +57,8 @@ platform::TestMachine& drive() {
   return machine;
 }
 
-platform::MachineConfig config_for(bool windows) {
-  platform::MachineConfig config = drive().config();
+platform::machine::MachineConfig config_for(bool windows) {
+  platform::machine::MachineConfig config = drive().config();
   config.working_directory = drive().root() / "Long Directory Name";
   if (!windows) {
     config.long_names = false;

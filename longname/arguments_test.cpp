@@ -16,7 +16,7 @@ using platform::InterruptFaultKind;
 struct ArgumentsTest : ::testing::Test {
   // The prefix as a command interpreter leaves it for this tail and program path.
   void start_with(std::string_view tail, std::string_view program_path = "C:\\VELKO.EXE") {
-    platform::write_program_prefix(t.test.memory(), tail, program_path);
+    platform::machine::write_program_prefix(t.test.memory(), tail, program_path);
   }
   std::vector<std::string> arguments() {
     std::vector<std::string> found;

@@ -17,7 +17,7 @@ class Machine;
 
 namespace longname {
 
-using DosRegisters = platform::Registers;
+using DosRegisters = platform::machine::Registers;
 
 constexpr uint16_t lfn_unsupported_code = 0x7100;
 

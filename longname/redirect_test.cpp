@@ -44,7 +44,7 @@ TEST(Installation, OnlyForWindows0395To7FFF) {
     EXPECT_EQ(t.startup[0].before.ax, 0x160A);
     for (uint8_t n = 0; n < slot::count; ++n) EXPECT_EQ(t.layer.redirect.runs_long_version(n), c.installed);
     EXPECT_EQ(t.layer.redirect.lfn_conversions, c.installed ? 0x00FF : 0);
-    EXPECT_EQ(t.layer.redirect.command_line, (platform::FarPtr{platform::psp_segment, 0x80}));
+    EXPECT_EQ(t.layer.redirect.command_line, (platform::machine::FarPtr{platform::machine::psp_segment, 0x80}));
     EXPECT_TRUE(screen_is_blank(t.test.console().screen()));
 
     // The program's open reaches the version the slot holds.

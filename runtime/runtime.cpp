@@ -27,7 +27,7 @@ void Runtime::install_short_versions() {
 }
 
 void Runtime::Halt(uint8_t exit_code) {
-  platform::Registers regs;
+  platform::machine::Registers regs;
   regs.ax = static_cast<uint16_t>(0x4C00 | exit_code);
   dos_.call(regs);
   // Function 4Ch unwinds to the machine's run call; a machine that let it return would

@@ -35,7 +35,7 @@ class FaultInjector : public InterruptObserver {
   // The number of INT 21h calls seen so far, which a fault's call_index counts.
   uint32_t int21_calls() const { return int21_calls_; }
 
-  void observe(uint8_t number, Registers& regs, const InterruptHandler& serve) override;
+  void observe(uint8_t number, machine::Registers& regs, const InterruptHandler& serve) override;
 
  private:
   ArmedFaults<InterruptFault> faults_;

@@ -37,7 +37,7 @@ TEST(InterruptRecorder, KeepsTheAnswerOfAFault) {
   t.recorder().start();
   t.call(0x3D00, "DATA.BIN");
   ASSERT_EQ(t.recorder().records().size(), 1u);
-  const Registers after = t.recorder().records()[0].after;
+  const machine::Registers after = t.recorder().records()[0].after;
   EXPECT_TRUE(after.carry());
   EXPECT_EQ(error_of(after), DosError::access_denied);
 }

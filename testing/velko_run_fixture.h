@@ -55,7 +55,7 @@ class VelkoRun : public ::testing::Test {
   void run(const std::vector<std::string>& arguments, const std::string& keys = {},
            const std::vector<platform::InterruptFault>& faults = {}) {
     std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory(keys);
-    platform::MachineConfig config = drive_.config();
+    platform::machine::MachineConfig config = drive_.config();
     config.arguments = arguments;
     platform::Machine machine(config, *console);
     platform::InterruptRecorder recorder(machine.memory());
@@ -76,7 +76,7 @@ class VelkoRun : public ::testing::Test {
 
   // The registers of the last run's INT 21h calls as they were made, in order, so that a
   // fault can be aimed at one of them by its number.
-  const std::vector<platform::Registers>& dos_calls() const { return dos_calls_; }
+  const std::vector<platform::machine::Registers>& dos_calls() const { return dos_calls_; }
 
   const platform::console::Screen& screen() const { return console_->screen(); }
   // A screen line without its trailing blanks.
@@ -152,21 +152,21 @@ class VelkoRun : public ::testing::Test {
     return false;
   }
 
-  platform::Registers attribute_call(uint16_t function, const std::string& name, uint16_t cx) {
+  platform::machine::Registers attribute_call(uint16_t function, const std::string& name, uint16_t cx) {
     std::unique_ptr<platform::Machine> on_drive = drive_.another_machine();
-    on_drive->memory().write_string(platform::transfer_area::first_name, name);
-    platform::Registers regs;
+    on_drive->memory().write_string(platform::machine::transfer_area::first_name, name);
+    platform::machine::Registers regs;
     regs.ax = function;
     regs.cx = cx;
-    regs.ds = platform::transfer_area::first_name.segment;
-    regs.dx = platform::transfer_area::first_name.offset;
+    regs.ds = platform::machine::transfer_area::first_name.segment;
+    regs.dx = platform::machine::transfer_area::first_name.offset;
     on_drive->int21(regs);
     return regs;
   }
 
   platform::TestMachine drive_;
   std::unique_ptr<platform::console::Console> console_;
-  std::vector<platform::Registers> dos_calls_;
+  std::vector<platform::machine::Registers> dos_calls_;
 };
 
 }  // namespace app

@@ -63,7 +63,7 @@ std::optional<platform::console::Screen> run_for_picture(const PictureRun& run, 
   for (const fs::path& file : run.files) {
     if (!copy_into(scratch.path(), run.source_directory, file, error)) return std::nullopt;
   }
-  platform::MachineConfig config;
+  platform::machine::MachineConfig config;
   config.drives.push_back({'C', scratch.path(), true});
   config.working_directory = scratch.path();
   config.arguments = run.arguments;

@@ -6,6 +6,8 @@
 namespace platform {
 namespace {
 
+using machine::Registers;
+
 constexpr NameStyle classic = NameStyle::classic;
 constexpr size_t longest_classic_directory = 63;  // the 64 bytes of a 47h answer
 

@@ -17,6 +17,8 @@
 namespace platform {
 namespace {
 
+using machine::Registers;
+
 // EXIST.TXT "abc", READONLY.TXT, UPPER.TXT, "A B.TXT", LONGFILE.SID and LongFileName.sid,
 // DIR1 holding INNER.TXT, EMPTYDIR, a FIFO named PIPE, and symbolic links LINK.TXT to
 // EXIST.TXT and PIPELINK to PIPE.
@@ -138,7 +140,7 @@ Registers transfer(TestMachine& t, uint16_t ax, uint16_t handle, uint16_t count)
   Registers regs;
   regs.bx = handle;
   regs.cx = count;
-  regs.dx = transfer_area::data.offset;
+  regs.dx = machine::transfer_area::data.offset;
   return t.call(ax, regs);
 }
 
@@ -156,10 +158,10 @@ TEST(ClassicFunctions, OpenFindsTheFileMeant) {
   lay_tree(t);
   const uint16_t cut = open(t, "LONGFILENAME.SID", 0x3D00);
   EXPECT_EQ(transfer(t, 0x3F00, cut, 10).ax, 5);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 5), "short");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 5), "short");
   const uint16_t alias = open(t, "LONGFI~1.SID", 0x3D00);
   EXPECT_EQ(transfer(t, 0x3F00, alias, 10).ax, 4);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "long");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 4), "long");
 }
 
 TEST(ClassicFunctions, ReadStopsAtTheEndAndWriteNeedsWriteAccess) {
@@ -181,7 +183,7 @@ TEST(ClassicFunctions, OneByteWrittenAtOffset17ChangesOnlyThatByte) {
   t.write_file("TUNE.SID", original);
   const uint16_t handle = open(t, "TUNE.SID");
   EXPECT_EQ(seek(t, handle, 0, 17).ax, 17);
-  t.memory().write8(transfer_area::data, 0x07);
+  t.memory().write8(machine::transfer_area::data, 0x07);
   EXPECT_EQ(transfer(t, 0x4000, handle, 1).ax, 1);
   EXPECT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
   std::string expected = original;
@@ -218,14 +220,14 @@ TEST(ClassicFunctions, EachHandleKeepsItsOwnPointer) {
   EXPECT_EQ(transfer(t, 0x3F00, reader, 4).ax, 4);
   EXPECT_EQ(seek(t, writer, 0, 6).ax, 6);
   EXPECT_EQ(transfer(t, 0x3F00, reader, 3).ax, 3);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 3), "456");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 3), "456");
   EXPECT_EQ(transfer(t, 0x4000, writer, 0).ax, 0);
   EXPECT_EQ(t.read_file("DATA.TXT"), "012345");
   EXPECT_EQ(transfer(t, 0x3F00, reader, 3).ax, 0) << "the reader's pointer lies past the new end";
   EXPECT_EQ(seek(t, reader, 1, 0).ax, 7);
   EXPECT_EQ(seek(t, reader, 2, -2).ax, 4);
   EXPECT_EQ(transfer(t, 0x3F00, reader, 9).ax, 2);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 2), "45");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 2), "45");
 }
 
 TEST(ClassicFunctions, CloseTwiceAndNoHandleLeft) {
@@ -272,7 +274,7 @@ TEST(ClassicFunctions, RenameMovesTheFileAndCurrentDirectoryFollowsChdir) {
   EXPECT_EQ(t.read_file("DIR1/MOVED.TXT"), "abc");
   ASSERT_FALSE(t.call(0x3B00, "dir1").carry());
   Registers regs;
-  regs.si = transfer_area::answer.offset;
+  regs.si = machine::transfer_area::answer.offset;
   EXPECT_FALSE(t.call(0x4700, regs).carry());
   EXPECT_EQ(t.answer(), "DIR1");
   EXPECT_FALSE(t.call(0x3D00, "MOVED.TXT").carry()) << "relative to the new directory";
@@ -298,10 +300,10 @@ TEST(ClassicFunctions, ConsoleHandlesReadALineAndWrite) {
   options.keys = "hello\r";
   TestMachine t(options);
   EXPECT_EQ(transfer(t, 0x3F00, 0, 3).ax, 3);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 3), "hel");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 3), "hel");
   EXPECT_EQ(transfer(t, 0x3F00, 0, 10).ax, 4);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "lo\r\n");
-  t.memory().write_string(transfer_area::data, "out");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 4), "lo\r\n");
+  t.memory().write_string(machine::transfer_area::data, "out");
   EXPECT_EQ(transfer(t, 0x4000, 1, 3).ax, 3);
   EXPECT_EQ(transfer(t, 0x4000, 4, 3).ax, 3);
   EXPECT_EQ(transfer(t, 0x3F00, 3, 3).ax, 0);
@@ -319,11 +321,11 @@ TEST(ClassicFunctions, AWriterHoldsTheFileAgainstOtherPrograms) {
   t.write_file("DATA.TXT", "0123456789");
   const std::unique_ptr<Machine> other = t.another_machine();
   const auto other_call = [&other](uint16_t ax) {
-    other->memory().write_string(transfer_area::first_name, "DATA.TXT");
+    other->memory().write_string(machine::transfer_area::first_name, "DATA.TXT");
     Registers regs;
     regs.ax = ax;
-    regs.ds = transfer_area::first_name.segment;
-    regs.dx = transfer_area::first_name.offset;
+    regs.ds = machine::transfer_area::first_name.segment;
+    regs.dx = machine::transfer_area::first_name.offset;
     other->int21(regs);
     return regs;
   };

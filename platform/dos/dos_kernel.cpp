@@ -4,6 +4,8 @@
 
 namespace platform {
 
+using machine::Registers;
+
 void fail(Registers& regs, DosError error) {
   regs.ax = code_of(error);
   regs.set_carry(true);
@@ -23,18 +25,18 @@ void answer(Registers& regs, const DosResult<>& done) {
   succeed(regs);
 }
 
-FarPtr ds_dx(const Registers& regs) { return {regs.ds, regs.dx}; }
-FarPtr ds_si(const Registers& regs) { return {regs.ds, regs.si}; }
-FarPtr es_di(const Registers& regs) { return {regs.es, regs.di}; }
+machine::FarPtr ds_dx(const Registers& regs) { return {regs.ds, regs.dx}; }
+machine::FarPtr ds_si(const Registers& regs) { return {regs.ds, regs.si}; }
+machine::FarPtr es_di(const Registers& regs) { return {regs.es, regs.di}; }
 
-DosKernel::DosKernel(const MachineConfig& config, RealMemory& memory, console::Console& console)
+DosKernel::DosKernel(const machine::MachineConfig& config, machine::RealMemory& memory, console::Console& console)
     : memory_(memory),
       console_(console),
       long_names_(config.long_names),
       host_(config.host_calls != nullptr ? *config.host_calls : posix_calls_),
       paths_(config, host_),
       handles_(host_),
-      dta_{psp_segment, 0x80} {
+      dta_{machine::psp_segment, 0x80} {
   for (const auto rows : {system_functions(), classic_functions(), handle_functions(), search_functions()}) {
     fill(functions_, rows);
   }
@@ -58,14 +60,14 @@ void DosKernel::int21(Registers& regs) {
   function(*this, regs);
 }
 
-DosResult<std::string> DosKernel::name_at(FarPtr at) const {
+DosResult<std::string> DosKernel::name_at(machine::FarPtr at) const {
   constexpr size_t longest_path = 260;
   std::string name = memory_.read_string(at, longest_path + 1);
   if (name.size() > longest_path) return DosError::path_not_found;
   return name;
 }
 
-DosResult<Location> DosKernel::resolve(FarPtr at, NameStyle style) {
+DosResult<Location> DosKernel::resolve(machine::FarPtr at, NameStyle style) {
   const DosResult<std::string> name = name_at(at);
   if (!name) return name.error();
   return paths_.resolve(*name, style);

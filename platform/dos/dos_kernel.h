@@ -28,7 +28,7 @@ namespace platform {
 
 class DosKernel;
 
-using Function = void (*)(DosKernel&, Registers&);
+using Function = void (*)(DosKernel&, machine::Registers&);
 struct FunctionRow {
   uint8_t number;
   Function handler;
@@ -41,47 +41,47 @@ std::span<const FunctionRow> handle_functions();     // by AH: open handles
 std::span<const FunctionRow> search_functions();     // by AH: DTA and directory search
 std::span<const FunctionRow> long_name_functions();  // by AL of AH = 71h
 
-void fail(Registers& regs, DosError error);           // carry set, AX = the DOS code
-void succeed(Registers& regs);                        // carry clear
-void answer_unsupported(Registers& regs);             // carry set, AX = 7100h: no long-filename function
-void answer(Registers& regs, const DosResult<>& done);  // fail with its code, or succeed
-FarPtr ds_dx(const Registers& regs);
-FarPtr ds_si(const Registers& regs);
-FarPtr es_di(const Registers& regs);
+void fail(machine::Registers& regs, DosError error);           // carry set, AX = the DOS code
+void succeed(machine::Registers& regs);                        // carry clear
+void answer_unsupported(machine::Registers& regs);             // carry set, AX = 7100h: no long-filename function
+void answer(machine::Registers& regs, const DosResult<>& done);  // fail with its code, or succeed
+machine::FarPtr ds_dx(const machine::Registers& regs);
+machine::FarPtr ds_si(const machine::Registers& regs);
+machine::FarPtr es_di(const machine::Registers& regs);
 
 class DosKernel {
  public:
-  DosKernel(const MachineConfig& config, RealMemory& memory, console::Console& console);
+  DosKernel(const machine::MachineConfig& config, machine::RealMemory& memory, console::Console& console);
 
-  void int21(Registers& regs);
+  void int21(machine::Registers& regs);
   // The exit code of a 4Ch call, once, right after the program asked to end.
   std::optional<uint8_t> take_exit_code() { return std::exchange(exit_code_, std::nullopt); }
   void end_program(uint8_t code) { exit_code_ = code; }
   void close_all_files() { handles_.close_all(); }
 
-  RealMemory& memory() { return memory_; }
+  machine::RealMemory& memory() { return memory_; }
   console::Console& console() { return console_; }
   HostFiles& host() { return host_; }
   DosPaths& paths() { return paths_; }
   FileHandles& handles() { return handles_; }
   SearchTable& searches() { return searches_; }
-  FarPtr dta() const { return dta_; }
-  void set_dta(FarPtr at) { dta_ = at; }
+  machine::FarPtr dta() const { return dta_; }
+  void set_dta(machine::FarPtr at) { dta_ = at; }
   // What the console gave on a line read and the program has not read yet.
   std::string& console_input() { return console_input_; }
 
   // A zero-terminated name from the program's memory; 3 when it is longer than any path a
   // function takes.
-  DosResult<std::string> name_at(FarPtr at) const;
+  DosResult<std::string> name_at(machine::FarPtr at) const;
   // The path at `at`, resolved.
-  DosResult<Location> resolve(FarPtr at, NameStyle style);
+  DosResult<Location> resolve(machine::FarPtr at, NameStyle style);
   // False for a drive marked as having no long names, where every 71xxh answers 7100h.
   bool long_names_on(int drive) const;
 
  private:
   void fill(std::array<Function, 256>& table, std::span<const FunctionRow> rows);
 
-  RealMemory& memory_;
+  machine::RealMemory& memory_;
   console::Console& console_;
   bool long_names_;
   host::PosixCalls posix_calls_;  // the host's own calls, unless the configuration gives others
@@ -89,7 +89,7 @@ class DosKernel {
   DosPaths paths_;
   FileHandles handles_;
   SearchTable searches_;
-  FarPtr dta_;
+  machine::FarPtr dta_;
   std::string console_input_;
   std::optional<uint8_t> exit_code_;
   std::array<Function, 256> functions_{};

@@ -96,9 +96,9 @@ std::vector<std::string> Location::components() const {
   return all;
 }
 
-DosPaths::DosPaths(const MachineConfig& config, HostFiles& host)
+DosPaths::DosPaths(const machine::MachineConfig& config, HostFiles& host)
     : drives_(drive_count), host_(host), names_(host) {
-  for (const DriveMapping& mapping : config.drives) {
+  for (const machine::DriveMapping& mapping : config.drives) {
     const int number = upper(mapping.letter) - 'A';
     if (number >= 0 && number < drive_count) drives_[number] = Drive{mapping.host_root, mapping.long_names, {}, {}};
   }

@@ -57,7 +57,7 @@ struct Location {
 
 class DosPaths {
  public:
-  DosPaths(const MachineConfig& config, HostFiles& host);
+  DosPaths(const machine::MachineConfig& config, HostFiles& host);
 
   static constexpr int drive_count = 26;
 

@@ -18,6 +18,8 @@
 namespace platform {
 namespace {
 
+using machine::Registers;
+
 // Each file holds its own host name. Of them only x1.sid has a long name; the others are
 // their aliases, given in sorted order of the host names.
 struct HostFile {
@@ -70,7 +72,8 @@ const Refused refused[] = {
     {"7156h rename onto ?", 0x7156, "x1.sid", {}, "?.sid", DosError::path_not_found},
     {"56h rename onto *", 0x5600, "x1.sid", {}, "*.sid", DosError::path_not_found},
     {"713Bh change into a directory named with ?", 0x713B, "d?r", {}, nullptr, DosError::path_not_found},
-    {"7160h long form of ?", 0x7160, "?.sid", Regs().cx(2).di(transfer_area::answer.offset), nullptr, DosError::file_not_found},
+    {"7160h long form of ?", 0x7160, "?.sid", Regs().cx(2).di(machine::transfer_area::answer.offset), nullptr,
+     DosError::file_not_found},
 };
 
 TEST(DosPaths, ANameHoldingACharacterNoLongNameHoldsReachesNoHostEntry) {
@@ -92,12 +95,12 @@ TEST(DosPaths, AHostEntryWhoseNameHoldsSuchACharacterIsReachedByItsAlias) {
     SCOPED_TRACE(file.host);
     for (const Registers& open : {t.call(0x716C, file.alias, Regs().bx(0x20).dx(1)), t.call(0x3D00, file.alias)}) {
       ASSERT_FALSE(open.carry()) << open.ax;
-      const uint16_t count = t.call(0x3F00, Regs().bx(open.ax).cx(32).dx(transfer_area::data.offset)).ax;
-      EXPECT_EQ(t.memory().read_string(transfer_area::data, count), file.host);
+      const uint16_t count = t.call(0x3F00, Regs().bx(open.ax).cx(32).dx(machine::transfer_area::data.offset)).ax;
+      EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, count), file.host);
       t.call(0x3E00, Regs().bx(open.ax));
     }
   }
-  const Registers long_form = t.call(0x7160, "d_r~1\\in.sid", Regs().cx(2).di(transfer_area::answer.offset));
+  const Registers long_form = t.call(0x7160, "d_r~1\\in.sid", Regs().cx(2).di(machine::transfer_area::answer.offset));
   EXPECT_FALSE(long_form.carry());
   EXPECT_EQ(t.answer(), "C:\\D_R~1\\in.sid") << "the alias stands in for the long name it has not";
 }
@@ -115,7 +118,7 @@ TEST(DosPaths, ADirectoryTheHostWillNotListAnswersItsError) {
   unlisted.path = t.root().native();
   calls.inject(unlisted);
   const auto short_form = [&t] {
-    return t.call(0x7160, "Long Directory\\Tune.sid", Regs().cx(1).di(transfer_area::answer.offset));
+    return t.call(0x7160, "Long Directory\\Tune.sid", Regs().cx(1).di(machine::transfer_area::answer.offset));
   };
   EXPECT_EQ(error_of(short_form()), DosError::general_failure);
   EXPECT_FALSE(short_form().carry());
@@ -130,17 +133,17 @@ class StartDirectory : public ::testing::Test {
 
   // A machine whose current directory of C: is the host's `start`, or none when empty.
   std::unique_ptr<Machine> started_in(const std::string& working_directory) {
-    MachineConfig config = t.config();
+    machine::MachineConfig config = t.config();
     config.working_directory = working_directory;
     return std::make_unique<Machine>(config, t.console());
   }
   Registers call(Machine& machine, uint16_t ax, const std::string& name, Registers regs = {}) {
-    machine.memory().write_string(transfer_area::first_name, name);
+    machine.memory().write_string(machine::transfer_area::first_name, name);
     regs.ax = ax;
     // The name's area starts at offset 0, so DS:DX and DS:SI both point at it unless a
     // call uses DX for something else (the action of 716Ch).
-    static_assert(transfer_area::first_name.offset == 0);
-    regs.ds = regs.es = transfer_area::segment;
+    static_assert(machine::transfer_area::first_name.offset == 0);
+    regs.ds = regs.es = machine::transfer_area::segment;
     machine.int21(regs);
     return regs;
   }

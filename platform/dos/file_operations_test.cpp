@@ -43,7 +43,7 @@ TEST_F(FailingHost, AReadOnlyCreateThatCannotBeMadeReadOnlyLeavesNoFile) {
   struct Row {
     const char* what;
     uint16_t ax;
-    Registers regs;
+    machine::Registers regs;
     int error;
     DosError code;
   };
@@ -54,7 +54,7 @@ TEST_F(FailingHost, AReadOnlyCreateThatCannotBeMadeReadOnlyLeavesNoFile) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     fail(host::HostCall::fchmod, "NEW.TXT", row.error);
-    const Registers regs = t_.call(row.ax, "NEW.TXT", row.regs);
+    const machine::Registers regs = t_.call(row.ax, "NEW.TXT", row.regs);
     EXPECT_EQ(error_of(regs), row.code);
     EXPECT_FALSE(t_.exists("NEW.TXT"));
     EXPECT_TRUE(t_.call(0x4300, "NEW.TXT").carry()) << "the machine knows of no such file either";
@@ -83,11 +83,11 @@ TEST_F(FailingHost, ADirectoryWhoseKindTheHostWillNotTellAnswersTheHostsError) {
     SCOPED_TRACE(row.what);
     ASSERT_FALSE(t_.call(0x3B00, row.current ? "\\DIR" : "\\").carry());
     fail(host::HostCall::stat, "DIR", row.error);
-    const Registers regs = row.second ? t_.call(row.ax, "\\DIR", row.second) : t_.call(row.ax, "\\DIR");
+    const machine::Registers regs = row.second ? t_.call(row.ax, "\\DIR", row.second) : t_.call(row.ax, "\\DIR");
     EXPECT_EQ(error_of(regs), row.code);
     EXPECT_TRUE(t_.exists("DIR"));
     EXPECT_FALSE(t_.exists("MOVED"));
-    EXPECT_FALSE(t_.call(0x4700, Regs().si(transfer_area::answer.offset)).carry());
+    EXPECT_FALSE(t_.call(0x4700, Regs().si(machine::transfer_area::answer.offset)).carry());
     EXPECT_EQ(t_.answer(), row.current ? "DIR" : "");
   }
 }

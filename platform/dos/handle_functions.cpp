@@ -10,11 +10,13 @@
 namespace platform {
 namespace {
 
+using machine::Registers;
+
 void close_handle(DosKernel& kernel, Registers& regs) { answer(regs, kernel.handles().close(regs.bx)); }
 
 // The console, like DOS's CON, hands out a typed line with its carriage return and line
 // feed, as much of it per call as the caller asks for.
-uint16_t read_console(DosKernel& kernel, FarPtr buffer, uint16_t count) {
+uint16_t read_console(DosKernel& kernel, machine::FarPtr buffer, uint16_t count) {
   std::string& pending = kernel.console_input();
   if (count == 0) return 0;
   if (pending.empty()) pending = kernel.console().read_line() + "\r\n";

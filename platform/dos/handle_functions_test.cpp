@@ -74,9 +74,9 @@ std::string bytes_of(int fd) {
   return bytes;
 }
 
-Registers write_one(TestMachine& t, uint16_t handle, char byte) {
-  t.memory().write8(transfer_area::data, static_cast<uint8_t>(byte));
-  return t.call(0x4000, Regs().bx(handle).cx(1).dx(transfer_area::data.offset));
+machine::Registers write_one(TestMachine& t, uint16_t handle, char byte) {
+  t.memory().write8(machine::transfer_area::data, static_cast<uint8_t>(byte));
+  return t.call(0x4000, Regs().bx(handle).cx(1).dx(machine::transfer_area::data.offset));
 }
 
 TEST(HandleFunctions, FirstWriteGoesOnlyToTheFileItsNameStillNames) {

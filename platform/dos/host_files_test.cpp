@@ -71,7 +71,7 @@ class HostFault : public ::testing::Test {
   // The fault hits the call of the action alone: a call on a handle is made on TUNE.SID
   // opened for reading and writing before the fault is armed, and after 4 bytes were
   // written to it when the action closes it.
-  Registers act(Action action, std::vector<host::HostCallFault> faults) {
+  machine::Registers act(Action action, std::vector<host::HostCallFault> faults) {
     uint16_t handle = 0;
     if (action == Action::read || action == Action::write || action == Action::close_written) {
       handle = t_.call(0x3D02, "TUNE.SID").ax;
@@ -85,7 +85,7 @@ class HostFault : public ::testing::Test {
       case Action::open_read: return t_.call(0x3D00, "TUNE.SID");
       case Action::open_write: return t_.call(0x3D01, "TUNE.SID");
       case Action::create_new: return t_.call(0x716C, "NEW.SID", Regs().bx(2).dx(0x10));
-      case Action::read: return t_.call(0x3F00, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+      case Action::read: return t_.call(0x3F00, Regs().bx(handle).cx(4).dx(machine::transfer_area::data.offset));
       case Action::write: return write(handle);
       case Action::close_written: return t_.call(0x3E00, Regs().bx(handle));
       case Action::rename: return t_.call(0x5600, "TUNE.SID", "NEW.SID");
@@ -94,9 +94,9 @@ class HostFault : public ::testing::Test {
     return {};
   }
 
-  Registers write(uint16_t handle) {
-    t_.memory().write_string(transfer_area::data, "WXYZ");
-    return t_.call(0x4000, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+  machine::Registers write(uint16_t handle) {
+    t_.memory().write_string(machine::transfer_area::data, "WXYZ");
+    return t_.call(0x4000, Regs().bx(handle).cx(4).dx(machine::transfer_area::data.offset));
   }
 
   host::FaultyCalls calls_;
@@ -159,7 +159,7 @@ TEST_F(HostFault, AHostErrorThatLosesNothingIsNoDosError) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(host::name_of(row.call)) + " " + std::to_string(row.error));
-    const Registers regs = act(row.action, {failing(row.call, row.error)});
+    const machine::Registers regs = act(row.action, {failing(row.call, row.error)});
     EXPECT_FALSE(regs.carry());
     if (row.action == Action::read || row.action == Action::write) {
       EXPECT_EQ(regs.ax, 4);
@@ -195,14 +195,14 @@ TEST_F(HostFault, AShortTransferIsACountNotAnError) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     t_.write_file("TUNE.SID", "PSID-----");
-    const Registers regs = act(row.action, row.faults);
+    const machine::Registers regs = act(row.action, row.faults);
     EXPECT_FALSE(regs.carry());
     EXPECT_EQ(regs.ax, row.moved);
     std::string file = "PSID-----";
     if (row.action == Action::write) {
       file.replace(0, row.moved, "WXYZ", row.moved);
     } else {
-      EXPECT_EQ(t_.memory().read_string(transfer_area::data, row.moved), std::string("PSID", row.moved));
+      EXPECT_EQ(t_.memory().read_string(machine::transfer_area::data, row.moved), std::string("PSID", row.moved));
     }
     EXPECT_EQ(t_.read_file("TUNE.SID"), file);
   }

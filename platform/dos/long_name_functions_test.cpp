@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+using machine::Registers;
+
 // "My Tune.sid", EXIST.TXT, READONLY.TXT and "Long Directory" holding "Inner File.txt".
 void lay_tree(const TestMachine& t) {
   t.write_file("My Tune.sid", "PSID");
@@ -113,7 +115,7 @@ TEST(LongNameFunctions, ClearingReadOnlyWithArchiveAllowsWriting) {
 }
 
 std::string current_directory(TestMachine& t, uint16_t ax = 0x7147) {
-  const Registers regs = t.call(ax, Regs().si(transfer_area::answer.offset));
+  const Registers regs = t.call(ax, Regs().si(machine::transfer_area::answer.offset));
   EXPECT_FALSE(regs.carry());
   return t.answer();
 }
@@ -121,7 +123,7 @@ std::string current_directory(TestMachine& t, uint16_t ax = 0x7147) {
 TEST(LongNameFunctions, CurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
   TestMachine t;
   lay_tree(t);
-  t.memory().write_string(transfer_area::answer, "junk");
+  t.memory().write_string(machine::transfer_area::answer, "junk");
   EXPECT_EQ(current_directory(t), "");
   ASSERT_FALSE(t.call(0x713B, "long directory").carry());
   EXPECT_EQ(current_directory(t), "Long Directory");
@@ -130,7 +132,7 @@ TEST(LongNameFunctions, CurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
 }
 
 std::string path_form(TestMachine& t, uint8_t form, std::string_view name) {
-  const Registers regs = t.call(0x7160, name, Regs().cx(form).di(transfer_area::answer.offset));
+  const Registers regs = t.call(0x7160, name, Regs().cx(form).di(machine::transfer_area::answer.offset));
   EXPECT_FALSE(regs.carry()) << name << " gave " << regs.ax;
   return t.answer();
 }
@@ -144,7 +146,8 @@ TEST(LongNameFunctions, ShortAndLongPathsConvertBothWays) {
   EXPECT_EQ(path_form(t, 2, short_path), "C:\\Long Directory\\Inner File.txt");
   EXPECT_EQ(path_form(t, 0, "Long Directory\\..\\x\\.\\y.txt"), "C:\\x\\y.txt");
   EXPECT_EQ(path_form(t, 2, "C:\\"), "C:\\");
-  const Registers missing = t.call(0x7160, "Long Directory\\None.txt", Regs().cx(2).di(transfer_area::answer.offset));
+  const Registers missing =
+      t.call(0x7160, "Long Directory\\None.txt", Regs().cx(2).di(machine::transfer_area::answer.offset));
   EXPECT_EQ(error_of(missing), DosError::file_not_found);
 }
 
@@ -161,9 +164,9 @@ TEST(LongNameFunctions, AnAliasNumberIsGivenWhenFree) {
 std::string first_bytes(TestMachine& t, std::string_view name) {
   const Registers opened = t.call(0x716C, name, open_action(1, 0x20));
   EXPECT_FALSE(opened.carry()) << name;
-  const uint16_t count = t.call(0x3F00, Regs().bx(opened.ax).cx(32).dx(transfer_area::data.offset)).ax;
+  const uint16_t count = t.call(0x3F00, Regs().bx(opened.ax).cx(32).dx(machine::transfer_area::data.offset)).ax;
   t.call(0x3E00, Regs().bx(opened.ax));
-  return t.memory().read_string(transfer_area::data, count);
+  return t.memory().read_string(machine::transfer_area::data, count);
 }
 
 // The entry of the same bytes comes first, then one equal ignoring case in sorted order.
@@ -217,7 +220,7 @@ TEST(LongNameFunctions, HandleCallsFollowTheDriveOfTheHandle) {
   TestMachine t(options);
   const uint16_t on_c = t.call(0x3C00, "C.TXT").ax;
   const uint16_t on_d = t.call(0x3C00, "D:D.TXT").ax;
-  const Regs info = std::move(Regs().dx(transfer_area::record.offset));
+  const Regs info = std::move(Regs().dx(machine::transfer_area::record.offset));
   EXPECT_FALSE(t.call(0x71A6, Regs(info).bx(on_c)).carry());
   EXPECT_EQ(Answer::of(t.call(0x71A6, Regs(info).bx(on_d))), Answer::unsupported());
   EXPECT_EQ(error_of(t.call(0x71A6, Regs(info).bx(17))), DosError::invalid_handle);
@@ -229,10 +232,10 @@ TEST(LongNameFunctions, HandleCallsFollowTheDriveOfTheHandle) {
 TEST(LongNameFunctions, InformationByHandleGivesTheBirthAsCreationTime) {
   const auto file_times = [](TestMachine& t, uint64_t& created, uint64_t& written) {
     const uint16_t handle = t.call(0x716C, "Old Tune.sid", open_action(1, 0x20)).ax;
-    ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(transfer_area::record.offset)).carry());
+    ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(machine::transfer_area::record.offset)).carry());
     const auto time_at = [&t](uint16_t offset) {
-      return t.memory().read32(transfer_area::record + offset) |
-             (uint64_t{t.memory().read32(transfer_area::record + offset + 4)} << 32);
+      return t.memory().read32(machine::transfer_area::record + offset) |
+             (uint64_t{t.memory().read32(machine::transfer_area::record + offset + 4)} << 32);
     };
     created = time_at(0x04);
     written = time_at(0x14);

@@ -13,6 +13,8 @@ namespace platform {
 
 namespace {
 
+using machine::Registers;
+
 namespace attr = dos_attributes;
 
 // The disk transfer area: 21 bytes of search state, then the entry found.
@@ -34,8 +36,8 @@ bool admits(uint8_t mask, uint8_t attributes) {
 }
 
 void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attributes, const FileStatus& status) {
-  RealMemory& memory = kernel.memory();
-  const FarPtr dta = kernel.dta();
+  machine::RealMemory& memory = kernel.memory();
+  const machine::FarPtr dta = kernel.dta();
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
   memory.write8(dta + found_attributes, attributes);
   memory.write16(dta + found_time, stamp.time);
@@ -98,7 +100,7 @@ void find_first(DosKernel& kernel, Registers& regs) {
   const std::string pattern = names::short_names::parse_classic(std::string_view(*name).substr(start));
   const Search search{directory->drive, host_directory, pattern, regs.cl()};
   const uint16_t number = kernel.searches().number_for(search);
-  RealMemory& memory = kernel.memory();
+  machine::RealMemory& memory = kernel.memory();
   for (uint16_t i = 0; i < state_size; ++i) memory.write8(kernel.dta() + i, 0);
   memory.write8(kernel.dta() + state_drive, static_cast<uint8_t>(directory->drive + 1));
   memory.write16(kernel.dta() + state_search, static_cast<uint16_t>(number + 1));

@@ -4,6 +4,8 @@
 namespace platform {
 namespace {
 
+using machine::Registers;
+
 // 0Eh: a drive with nothing behind it leaves the current drive as it was; AL is the number
 // of drive letters there are.
 void select_drive(DosKernel& kernel, Registers& regs) {

@@ -8,7 +8,7 @@
 #include "platform/names/cp437.h"
 #include "platform/machine/machine_config.h"
 
-namespace platform {
+namespace platform::machine {
 namespace {
 
 constexpr size_t tail_capacity = 126;
@@ -97,4 +97,4 @@ void write_program_prefix(RealMemory& memory, std::string_view command_tail,
   memory.write_string(at + 3, program_path.substr(0, path_room(strings_size)));
 }
 
-}  // namespace platform
+}  // namespace platform::machine

@@ -4,7 +4,7 @@
 #pragma once
 #include "platform/machine/memory.h"
 
-namespace platform::transfer_area {
+namespace platform::machine::transfer_area {
 
 constexpr uint16_t segment = 0x1000;
 constexpr FarPtr first_name{segment, 0x0000};   // 256 bytes: DS:DX or DS:SI names
@@ -14,4 +14,4 @@ constexpr FarPtr record{segment, 0x0300};       // 256 bytes: small records (52-
 constexpr FarPtr data{segment, 0x0400};         // the rest: read and write buffers
 constexpr uint16_t data_size = 0xFC00;
 
-}  // namespace platform::transfer_area
+}  // namespace platform::machine::transfer_area

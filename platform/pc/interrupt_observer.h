@@ -11,14 +11,14 @@ namespace platform {
 
 // The answer the machine would give the interrupt being observed: its own handler, or
 // the next observer's.
-using InterruptHandler = std::function<void(Registers&)>;
+using InterruptHandler = std::function<void(machine::Registers&)>;
 
 class InterruptObserver {
  public:
   virtual ~InterruptObserver() = default;
   // One INT 21h or INT 2Fh call: the observer passes the registers it chooses to `serve`,
   // or answers in the registers without it.
-  virtual void observe(uint8_t number, Registers& regs, const InterruptHandler& serve) = 0;
+  virtual void observe(uint8_t number, machine::Registers& regs, const InterruptHandler& serve) = 0;
 };
 
 }  // namespace platform
