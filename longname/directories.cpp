@@ -55,7 +55,7 @@ void Directories::RemoveDir(const LString& name) {
 void Directories::ChangeDir(const LString& name) {
   redirect_.clear_error<slot::change_dir>();
   if (name.size() >= 2 && name[2] == ':') {
-    if (!SelectDrive(name[1])) runtime_.set_io_result(code_of(platform::DosError::invalid_drive));
+    if (!SelectDrive(name[1])) runtime_.set_io_result(code_of(platform::dos::DosError::invalid_drive));
     // A drive alone changes only the current drive; its current directory stays.
     if (name.size() == 2) return;
   }

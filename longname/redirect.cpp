@@ -52,8 +52,8 @@ ServiceAnswer Redirect::answer_by(const ErrorRule& rule) {
   const platform::machine::Registers& regs = dos_.registers;
   if (!regs.carry()) return ServiceAnswer::done;
   if (dos_.lfn_unsupported()) return ServiceAnswer::unsupported;
-  const bool denied = rule.exists_as_denied && regs.ax == code_of(platform::DosError::file_exists);
-  set_error(rule, denied ? code_of(platform::DosError::access_denied) : regs.ax);
+  const bool denied = rule.exists_as_denied && regs.ax == code_of(platform::dos::DosError::file_exists);
+  set_error(rule, denied ? code_of(platform::dos::DosError::access_denied) : regs.ax);
   return ServiceAnswer::failed;
 }
 

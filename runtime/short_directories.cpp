@@ -31,7 +31,7 @@ bool select_drive(Runtime& runtime, char letter) {
 
 void ChangeDir(Runtime& runtime, const LString& name) {
   if (name.size() >= 2 && name[2] == ':') {
-    if (!select_drive(runtime, name[1])) runtime.set_io_result(code_of(platform::DosError::invalid_drive));
+    if (!select_drive(runtime, name[1])) runtime.set_io_result(code_of(platform::dos::DosError::invalid_drive));
     // A drive alone changes only the current drive.
     if (name.size() == 2) return;
   }

@@ -23,7 +23,7 @@ struct InterruptFault {
   uint16_t ax_mask = 0xFF00;  // 0xFF00: any AL; 0xFFFF: exactly this AX
   std::optional<uint32_t> call_index;  // only the INT 21h call with this number (0 = first)
   InterruptFaultKind kind = InterruptFaultKind::fail;
-  uint16_t code = code_of(DosError::access_denied);
+  uint16_t code = dos::code_of(dos::DosError::access_denied);
   uint16_t count = 0;
   uint32_t times = 1;  // matching calls to hit; 0: every one
 };

@@ -39,7 +39,7 @@ TEST(InterruptRecorder, KeepsTheAnswerOfAFault) {
   ASSERT_EQ(t.recorder().records().size(), 1u);
   const machine::Registers after = t.recorder().records()[0].after;
   EXPECT_TRUE(after.carry());
-  EXPECT_EQ(error_of(after), DosError::access_denied);
+  EXPECT_EQ(error_of(after), dos::DosError::access_denied);
 }
 
 }  // namespace

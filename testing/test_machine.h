@@ -50,15 +50,15 @@ class Regs {
 };
 
 // The DOS error a call answered: carry set and the code in AX; nullopt when carry is clear.
-inline std::optional<DosError> error_of(const machine::Registers& regs) {
+inline std::optional<dos::DosError> error_of(const machine::Registers& regs) {
   if (!regs.carry()) return std::nullopt;
-  return static_cast<DosError>(regs.ax);
+  return static_cast<dos::DosError>(regs.ax);
 }
 
 // What a call answered, as a row of a test table gives it: a DOS error (carry set, AX its
 // code), or AX with carry clear.
 struct Answer {
-  Answer(DosError code) : carry(true), ax(code_of(code)) {}
+  Answer(dos::DosError code) : carry(true), ax(dos::code_of(code)) {}
   Answer(uint16_t value) : ax(value) {}
   static Answer of(const machine::Registers& regs) {
     Answer answer(regs.ax);
@@ -79,7 +79,7 @@ struct Answer {
 };
 
 // A failing check names a code by its number.
-inline void PrintTo(DosError error, std::ostream* out) { *out << "DOS error " << code_of(error); }
+inline void PrintTo(dos::DosError error, std::ostream* out) { *out << "DOS error " << dos::code_of(error); }
 inline void PrintTo(const Answer& answer, std::ostream* out) {
   *out << "AX " << answer.ax << (answer.carry ? " with carry set" : " with carry clear");
 }

@@ -3,7 +3,7 @@
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/file_operations.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -106,4 +106,4 @@ constexpr FunctionRow rows[] = {
 
 std::span<const FunctionRow> classic_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -14,7 +14,7 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -391,4 +391,4 @@ TEST(ClassicFunctions, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

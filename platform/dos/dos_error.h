@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
+namespace platform::dos {
 
 enum class DosError : uint16_t {
   invalid_function = 1,
@@ -31,4 +31,4 @@ enum class DosError : uint16_t {
 // The code as AX holds it.
 constexpr uint16_t code_of(DosError error) { return static_cast<uint16_t>(error); }
 
-}  // namespace platform
+}  // namespace platform::dos

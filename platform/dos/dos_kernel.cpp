@@ -2,7 +2,7 @@
 #include "platform/dos/dos_kernel.h"
 
 
-namespace platform {
+namespace platform::dos {
 
 using machine::Registers;
 
@@ -78,4 +78,4 @@ bool DosKernel::long_names_on(int drive) const {
   return mapped == nullptr || mapped->long_names;
 }
 
-}  // namespace platform
+}  // namespace platform::dos

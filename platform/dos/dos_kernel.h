@@ -24,7 +24,7 @@ namespace platform::console {
 class Console;
 }
 
-namespace platform {
+namespace platform::dos {
 
 class DosKernel;
 
@@ -96,4 +96,4 @@ class DosKernel {
   std::array<Function, 256> long_name_functions_{};
 };
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -7,7 +7,7 @@
 #include "platform/dos/host_files.h"
 #include "platform/names/short_names.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -328,4 +328,4 @@ bool is_valid_long_name(std::string_view name) {
   return std::all_of(name.begin(), name.end(), names::cp437::is_long_name_code);
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -13,7 +13,7 @@
 #include "platform/machine/machine_config.h"
 #include "platform/dos/short_name_cache.h"
 
-namespace platform {
+namespace platform::dos {
 
 // Classic functions parse a component as DOS does and match short names only; the
 // long-filename functions match the long name as written, then ignoring the case of a-z,
@@ -115,4 +115,4 @@ class DosPaths {
 // hold (names::cp437::is_long_name_code), and not "." or "..".
 bool is_valid_long_name(std::string_view name);
 
-}  // namespace platform
+}  // namespace platform::dos

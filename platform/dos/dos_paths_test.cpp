@@ -15,7 +15,7 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -207,4 +207,4 @@ TEST_F(StartDirectory, WithoutOneEveryRelativeNameFails) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

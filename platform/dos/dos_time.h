@@ -7,7 +7,7 @@
 
 #include "platform/dos/dos_result.h"
 
-namespace platform::dos_time {
+namespace platform::dos::dos_time {
 
 struct Stamp {
   uint16_t date = 0;        // bits 9-15 year - 1980, 5-8 month, 0-4 day
@@ -25,4 +25,4 @@ DosResult<timespec> host_time_for(const Stamp& stamp);
 uint64_t file_time_for(const timespec& host_time);
 timespec host_time_for_file_time(uint64_t file_time);
 
-}  // namespace platform::dos_time
+}  // namespace platform::dos::dos_time

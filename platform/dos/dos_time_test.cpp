@@ -7,7 +7,7 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -105,4 +105,4 @@ TEST_F(TimeCalls, StampSetOnAHandleOutlastsLaterWrites) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

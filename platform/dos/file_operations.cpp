@@ -6,7 +6,7 @@
 #include "platform/names/cp437.h"
 #include "platform/names/short_names.h"
 
-namespace platform::file_operations {
+namespace platform::dos::file_operations {
 namespace {
 
 namespace attr = dos_attributes;
@@ -228,4 +228,4 @@ DosResult<> set_attributes(DosKernel& kernel, const Location& at, uint16_t attri
   return attr::set(kernel.host(), entry->path, entry->status, attributes);
 }
 
-}  // namespace platform::file_operations
+}  // namespace platform::dos::file_operations

@@ -10,7 +10,7 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 // A machine over host calls that fail on demand, on the host path of a name below C:.
@@ -93,4 +93,4 @@ TEST_F(FailingHost, ADirectoryWhoseKindTheHostWillNotTellAnswersTheHostsError) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

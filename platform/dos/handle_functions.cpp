@@ -7,7 +7,7 @@
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -158,4 +158,4 @@ constexpr FunctionRow rows[] = {
 
 std::span<const FunctionRow> handle_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

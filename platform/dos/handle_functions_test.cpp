@@ -12,7 +12,7 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,4 +124,4 @@ TEST(HandleFunctions, OnlyTheFirstWriteAsksAfterTheName) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

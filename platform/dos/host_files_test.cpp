@@ -12,7 +12,7 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using host::HostCall;
@@ -209,4 +209,4 @@ TEST_F(HostFault, AShortTransferIsACountNotAnError) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

@@ -8,7 +8,7 @@
 #include "platform/dos/dos_time.h"
 #include "platform/dos/file_operations.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -269,4 +269,4 @@ constexpr FunctionRow rows[] = {
 
 std::span<const FunctionRow> long_name_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -8,7 +8,7 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -276,4 +276,4 @@ TEST(LongNameFunctions, InformationByHandleGivesTheBirthAsCreationTime) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

@@ -9,7 +9,7 @@
 #include "platform/dos/search_table.h"
 #include "platform/names/short_names.h"
 
-namespace platform {
+namespace platform::dos {
 
 namespace {
 
@@ -122,4 +122,4 @@ constexpr FunctionRow rows[] = {
 
 std::span<const FunctionRow> search_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

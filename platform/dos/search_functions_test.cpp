@@ -4,7 +4,7 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -103,4 +103,4 @@ TEST_F(DirectorySearch, SearchGoesOnFromACopyOfTheArea) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

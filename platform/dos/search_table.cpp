@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::dos {
 
 uint16_t SearchTable::number_for(const Search& search) {
   const auto known = std::find(searches_.begin(), searches_.end(), search);
@@ -15,4 +15,4 @@ const Search* SearchTable::find(uint16_t number) const {
   return number < searches_.size() ? &searches_[number] : nullptr;
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::dos {
 
 struct Search {
   int drive = 0;
@@ -27,4 +27,4 @@ class SearchTable {
   std::vector<Search> searches_;
 };
 
-}  // namespace platform
+}  // namespace platform::dos

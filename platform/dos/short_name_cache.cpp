@@ -10,7 +10,7 @@
 #include "platform/dos/host_files.h"
 #include "platform/names/short_names.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 bool is_taken(const std::vector<DirectoryEntry>& entries, const std::string& short_name) {
@@ -259,4 +259,4 @@ void ShortNameCache::move(const std::string& from, const std::string& to) {
   for (auto& [key, directory] : moved) directories_[key] = std::move(directory);
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -18,7 +18,7 @@
 #include "platform/dos/dos_result.h"
 #include "platform/dos/host_files.h"
 
-namespace platform {
+namespace platform::dos {
 
 struct DirectoryEntry {
   std::string host_name;                 // the name's bytes on the host (UTF-8)
@@ -105,4 +105,4 @@ class ShortNameCache {
   Work work_;
 };
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -11,7 +11,7 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -317,4 +317,4 @@ TEST(ShortNameCache, ASearchListsEachAliasOnce) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

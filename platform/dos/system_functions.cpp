@@ -1,7 +1,7 @@
 // The INT 21h functions of the machine itself: drives, the DOS version and the program's end.
 #include "platform/dos/dos_kernel.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 using machine::Registers;
@@ -37,4 +37,4 @@ constexpr FunctionRow rows[] = {
 
 std::span<const FunctionRow> system_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -21,12 +21,15 @@ struct ProgramEnd {
 }  // namespace
 
 Machine::Machine(machine::MachineConfig config, console::Console& console)
-    : config_(std::move(config)), console_(console), kernel_(std::make_unique<DosKernel>(config_, memory_, console_)) {
+    : config_(std::move(config)),
+      console_(console),
+      kernel_(std::make_unique<dos::DosKernel>(config_, memory_, console_)) {
   // An argument that names a host entry the DOS side cannot name as written (a character
   // the code page cannot show, or one that no long name holds) reaches the program as the
   // DOS path that the kernel itself resolves, short names where C: has no long ones.
   constexpr int drive_c = 2;
-  const NameStyle style = config_.long_names && kernel_->long_names_on(drive_c) ? NameStyle::long_name : NameStyle::classic;
+  const dos::NameStyle style =
+      config_.long_names && kernel_->long_names_on(drive_c) ? dos::NameStyle::long_name : dos::NameStyle::classic;
   const machine::ArgumentPath dos_path = [this, style](const std::string& argument) {
     return kernel_->paths().dos_path_of(argument, style);
   };
@@ -36,7 +39,7 @@ Machine::Machine(machine::MachineConfig config, console::Console& console)
 
 Machine::~Machine() = default;
 
-const ShortNameCache::Work& Machine::directory_work() const { return kernel_->paths().names().work(); }
+const dos::ShortNameCache::Work& Machine::directory_work() const { return kernel_->paths().names().work(); }
 
 void Machine::interrupt(uint8_t number, machine::Registers& regs) {
   if (number != 0x21 && number != 0x2F) return;  // no other interrupt has a handler here

@@ -18,9 +18,11 @@ namespace platform::console {
 class Console;
 }
 
-namespace platform {
-
+namespace platform::dos {
 class DosKernel;
+}
+
+namespace platform {
 
 class Machine {
  public:
@@ -47,7 +49,7 @@ class Machine {
   // installed after it. It must outlive the machine's calls.
   void install(InterruptObserver& observer) { observers_.push_back(&observer); }
   // Tests: the directories listed, and those given their short names, so far.
-  const ShortNameCache::Work& directory_work() const;
+  const dos::ShortNameCache::Work& directory_work() const;
 
  private:
   void observed(size_t observer, uint8_t number, machine::Registers& regs);
@@ -57,7 +59,7 @@ class Machine {
   machine::MachineConfig config_;
   machine::RealMemory memory_;
   console::Console& console_;
-  std::unique_ptr<DosKernel> kernel_;
+  std::unique_ptr<dos::DosKernel> kernel_;
   std::vector<InterruptObserver*> observers_;
 };
 

@@ -127,7 +127,7 @@ TEST(Machine, OtherInterruptsAndUnknownFunctions) {
   const Registers before = regs;
   t.machine().interrupt(0x10, regs);
   EXPECT_EQ(regs, before);
-  EXPECT_EQ(error_of(t.call(0x6500)), DosError::invalid_function);
+  EXPECT_EQ(error_of(t.call(0x6500)), dos::DosError::invalid_function);
   EXPECT_EQ(Answer::of(t.call(0x71FF)), Answer::unsupported());
 }
 
