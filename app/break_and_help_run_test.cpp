@@ -47,7 +47,7 @@ TEST(BreakCheck, IsOffAtBothPromptsSoCtrlCEndsNothing) {
   const Bytes image = psid_image();
   drive.write_file("tune.sid", std::string(image.begin(), image.end()));
   BreakWatchingConsole console("\x03tune.sid\x03\r\x03" "2\x03\r");
-  platform::Machine machine(drive.config(), console);
+  platform::pc::Machine machine(drive.config(), console);
   EXPECT_EQ(run_velko(machine), 0);
   EXPECT_EQ(console.break_check_at_reads, (std::vector<bool>{false, false}));
   EXPECT_FALSE(console.break_check());

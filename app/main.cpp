@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
   }
   const app::HostProcess process = app::read_host_process(argc, argv);
   const std::unique_ptr<platform::console::Console> console = platform::console::Console::for_host(process.terminal);
-  platform::Machine machine(app::host_machine(process), *console);
+  platform::pc::Machine machine(app::host_machine(process), *console);
   return app::run_velko(machine);
 }

@@ -55,7 +55,7 @@ void BM_WholeRun(benchmark::State& state) {
   int run = 0;
   for (auto _ : state) {
     const std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory();
-    platform::Machine machine(configs[run++ % 2], *console);
+    platform::pc::Machine machine(configs[run++ % 2], *console);
     benchmark::DoNotOptimize(app::run_velko(machine));
   }
 }

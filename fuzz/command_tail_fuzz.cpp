@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory();
-  platform::Machine machine(drive().config(), *console);
+  platform::pc::Machine machine(drive().config(), *console);
   runtime::Runtime runtime(machine);
   longname::LongNameLayer layer(runtime, machine);
   layer.init_long_name_layer();

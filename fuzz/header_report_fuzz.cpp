@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     platform::console::ScreenConsole console(std::make_unique<platform::console::TerminalDevice>(terminal.fd(), true),
                                     std::make_unique<platform::keys::ScriptedKeys>(""));
-    platform::Machine machine(config, console);
+    platform::pc::Machine machine(config, console);
     fuzz::expect(app::run_velko(machine) == 0, "the exit code is not 0");
   }
   fuzz::expect(!fuzz::first_foreign_control(terminal.take()), "terminal received a foreign control");

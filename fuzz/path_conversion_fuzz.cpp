@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool windows = (data[0] & 1) != 0;
   const runtime::LString path(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory();
-  platform::Machine machine(config_for(windows), *console);
+  platform::pc::Machine machine(config_for(windows), *console);
   runtime::Runtime runtime(machine);
   longname::LongNameLayer layer(runtime, machine);
   layer.init_long_name_layer();

@@ -5,7 +5,7 @@
 
 namespace longname {
 
-LongNameLayer::LongNameLayer(runtime::Runtime& runtime, platform::Machine& machine)
+LongNameLayer::LongNameLayer(runtime::Runtime& runtime, platform::pc::Machine& machine)
     : dos(machine),
       redirect(runtime, dos),
       files(runtime, dos, redirect),

@@ -11,7 +11,7 @@
 
 #include "platform/machine/registers.h"
 
-namespace platform {
+namespace platform::pc {
 class Machine;
 }
 
@@ -22,7 +22,7 @@ class DosRoute {
   // The most bytes that one read or write call moves: the room of the data area.
   static constexpr uint16_t largest_piece = 0xFC00;
 
-  explicit DosRoute(platform::Machine& machine) : machine_(machine) {}
+  explicit DosRoute(platform::pc::Machine& machine) : machine_(machine) {}
 
   // The registers of a call: AX = function, DS and ES at the transfer area, the rest 0.
   static platform::machine::Registers registers(uint16_t function);
@@ -64,7 +64,7 @@ class DosRoute {
   platform::machine::Registers windows_query();
 
  private:
-  platform::Machine& machine_;
+  platform::pc::Machine& machine_;
 };
 
 }  // namespace runtime

@@ -8,7 +8,7 @@
 
 namespace runtime {
 
-Runtime::Runtime(platform::Machine& machine) : machine_(machine), dos_(machine) {
+Runtime::Runtime(platform::pc::Machine& machine) : machine_(machine), dos_(machine) {
   install_short_versions();
   // Unnamed records stand for the standard handles; opening them calls no DOS function.
   bind_text_record(*this, input_, "");

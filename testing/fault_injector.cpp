@@ -10,7 +10,7 @@ bool hits(const InterruptFault& fault, const machine::Registers& regs, uint32_t 
 
 bool moves_bytes(const machine::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
 
-void shorten(const InterruptFault& fault, machine::Registers& regs, const InterruptHandler& serve) {
+void shorten(const InterruptFault& fault, machine::Registers& regs, const pc::InterruptHandler& serve) {
   const uint16_t asked = regs.cx;
   if (!moves_bytes(regs) || fault.count >= asked) return serve(regs);
   // A count of 0 must not reach the kernel: a write of no bytes is DOS's truncation.
@@ -26,7 +26,7 @@ void shorten(const InterruptFault& fault, machine::Registers& regs, const Interr
 
 }  // namespace
 
-void FaultInjector::observe(uint8_t number, machine::Registers& regs, const InterruptHandler& serve) {
+void FaultInjector::observe(uint8_t number, machine::Registers& regs, const pc::InterruptHandler& serve) {
   if (number != 0x21) return serve(regs);
   const uint32_t call_number = int21_calls_++;
   const std::optional<InterruptFault> fault =

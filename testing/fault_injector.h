@@ -28,14 +28,14 @@ struct InterruptFault {
   uint32_t times = 1;  // matching calls to hit; 0: every one
 };
 
-class FaultInjector : public InterruptObserver {
+class FaultInjector : public pc::InterruptObserver {
  public:
   // The next matching INT 21h calls are answered by the fault instead.
   void arm(const InterruptFault& fault) { faults_.arm(fault); }
   // The number of INT 21h calls seen so far, which a fault's call_index counts.
   uint32_t int21_calls() const { return int21_calls_; }
 
-  void observe(uint8_t number, machine::Registers& regs, const InterruptHandler& serve) override;
+  void observe(uint8_t number, machine::Registers& regs, const pc::InterruptHandler& serve) override;
 
  private:
   ArmedFaults<InterruptFault> faults_;

@@ -19,7 +19,7 @@ struct InterruptRecord {
   std::string ds_dx, ds_si, es_di;
 };
 
-class InterruptRecorder : public InterruptObserver {
+class InterruptRecorder : public pc::InterruptObserver {
  public:
   // The memory of the machine it is installed on, where the strings are read.
   explicit InterruptRecorder(const machine::RealMemory& memory) : memory_(memory) {}
@@ -29,7 +29,7 @@ class InterruptRecorder : public InterruptObserver {
   const std::vector<InterruptRecord>& records() const { return records_; }
   void clear() { records_.clear(); }
 
-  void observe(uint8_t number, machine::Registers& regs, const InterruptHandler& serve) override;
+  void observe(uint8_t number, machine::Registers& regs, const pc::InterruptHandler& serve) override;
 
  private:
   const machine::RealMemory& memory_;

@@ -47,7 +47,7 @@ class RuntimeFixture : public ::testing::Test {
   }
 
   platform::TestMachine pc;
-  platform::Machine& machine = pc.machine();
+  platform::pc::Machine& machine = pc.machine();
   Runtime rt{machine};
 };
 

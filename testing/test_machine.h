@@ -133,7 +133,7 @@ class TestMachine {
   TestMachine(const TestMachine&) = delete;
   TestMachine& operator=(const TestMachine&) = delete;
 
-  Machine& machine() { return *machine_; }
+  pc::Machine& machine() { return *machine_; }
   console::Console& console() { return *console_; }
   machine::RealMemory& memory() { return machine_->memory(); }
   InterruptRecorder& recorder() { return recorder_; }
@@ -142,7 +142,7 @@ class TestMachine {
 
   // A second machine on the same directories and console, with state of its own and no
   // observer.
-  std::unique_ptr<Machine> another_machine() { return std::make_unique<Machine>(config(), *console_); }
+  std::unique_ptr<pc::Machine> another_machine() { return std::make_unique<pc::Machine>(config(), *console_); }
 
   machine::MachineConfig config() const {
     machine::MachineConfig config;
@@ -236,7 +236,7 @@ class TestMachine {
   TestMachineOptions options_;
   std::vector<std::filesystem::path> roots_;
   std::unique_ptr<console::Console> console_;
-  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<pc::Machine> machine_;
   InterruptRecorder recorder_;
   FaultInjector faults_;
 };

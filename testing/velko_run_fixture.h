@@ -57,7 +57,7 @@ class VelkoRun : public ::testing::Test {
     std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory(keys);
     platform::machine::MachineConfig config = drive_.config();
     config.arguments = arguments;
-    platform::Machine machine(config, *console);
+    platform::pc::Machine machine(config, *console);
     platform::InterruptRecorder recorder(machine.memory());
     platform::FaultInjector injector;
     machine.install(recorder);
@@ -153,7 +153,7 @@ class VelkoRun : public ::testing::Test {
   }
 
   platform::machine::Registers attribute_call(uint16_t function, const std::string& name, uint16_t cx) {
-    std::unique_ptr<platform::Machine> on_drive = drive_.another_machine();
+    std::unique_ptr<platform::pc::Machine> on_drive = drive_.another_machine();
     on_drive->memory().write_string(platform::machine::transfer_area::first_name, name);
     platform::machine::Registers regs;
     regs.ax = function;

@@ -69,7 +69,7 @@ std::optional<platform::console::Screen> run_for_picture(const PictureRun& run, 
   config.arguments = run.arguments;
   config.program_path = "/VELKO.EXE";
   const std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory(run.keys);
-  platform::Machine machine(config, *console);
+  platform::pc::Machine machine(config, *console);
   app::run_velko(machine);
   return console->screen();
 }

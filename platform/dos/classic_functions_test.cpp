@@ -319,7 +319,7 @@ TEST(ClassicFunctions, ConsoleHandlesReadALineAndWrite) {
 TEST(ClassicFunctions, AWriterHoldsTheFileAgainstOtherPrograms) {
   TestMachine t;
   t.write_file("DATA.TXT", "0123456789");
-  const std::unique_ptr<Machine> other = t.another_machine();
+  const std::unique_ptr<pc::Machine> other = t.another_machine();
   const auto other_call = [&other](uint16_t ax) {
     other->memory().write_string(machine::transfer_area::first_name, "DATA.TXT");
     Registers regs;

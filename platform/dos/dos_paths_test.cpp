@@ -132,12 +132,12 @@ class StartDirectory : public ::testing::Test {
   StartDirectory() { t.write_file("start/x.sid", "started here"); }
 
   // A machine whose current directory of C: is the host's `start`, or none when empty.
-  std::unique_ptr<Machine> started_in(const std::string& working_directory) {
+  std::unique_ptr<pc::Machine> started_in(const std::string& working_directory) {
     machine::MachineConfig config = t.config();
     config.working_directory = working_directory;
-    return std::make_unique<Machine>(config, t.console());
+    return std::make_unique<pc::Machine>(config, t.console());
   }
-  Registers call(Machine& machine, uint16_t ax, const std::string& name, Registers regs = {}) {
+  Registers call(pc::Machine& machine, uint16_t ax, const std::string& name, Registers regs = {}) {
     machine.memory().write_string(machine::transfer_area::first_name, name);
     regs.ax = ax;
     // The name's area starts at offset 0, so DS:DX and DS:SI both point at it unless a
@@ -147,7 +147,7 @@ class StartDirectory : public ::testing::Test {
     machine.int21(regs);
     return regs;
   }
-  Registers open(Machine& machine, const std::string& name) {
+  Registers open(pc::Machine& machine, const std::string& name) {
     Registers regs;
     regs.bx = 0x12;
     regs.dx = 1;
@@ -180,7 +180,7 @@ TEST_F(StartDirectory, RelativeNamesReachOnlyTheDirectoryStartedIn) {
     fs::remove_all(t.host("start"));
     fs::remove_all(t.host("moved"));
     t.write_file("start/x.sid", "started here");
-    std::unique_ptr<Machine> machine = started_in(t.host("start"));
+    std::unique_ptr<pc::Machine> machine = started_in(t.host("start"));
     row.change(t.root());
     const Registers relative = open(*machine, "x.sid");
     EXPECT_EQ(relative.carry(), !row.relative_opens);
@@ -194,7 +194,7 @@ TEST_F(StartDirectory, RelativeNamesReachOnlyTheDirectoryStartedIn) {
 }
 
 TEST_F(StartDirectory, WithoutOneEveryRelativeNameFails) {
-  std::unique_ptr<Machine> machine = started_in("");
+  std::unique_ptr<pc::Machine> machine = started_in("");
   t.write_file("x.sid", "at the root");
   EXPECT_EQ(error_of(open(*machine, "x.sid")), DosError::path_not_found);
   EXPECT_EQ(error_of(open(*machine, "start\\x.sid")), DosError::path_not_found);

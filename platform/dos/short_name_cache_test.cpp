@@ -54,7 +54,7 @@ TEST(ShortNameCache, AliasesFollowTheSortedHostNamesAndAreKept) {
   EXPECT_EQ(none.error(), DosError::file_not_found);
 }
 
-std::string short_path(TestMachine& t, Machine& machine, std::string_view name) {
+std::string short_path(TestMachine& t, pc::Machine& machine, std::string_view name) {
   t.memory().write_string(machine::transfer_area::first_name, name);
   Registers regs = Regs().ax(0x7160).cx(1).ds(machine::transfer_area::segment).es(machine::transfer_area::segment);
   regs.di = machine::transfer_area::answer.offset;
@@ -67,7 +67,7 @@ TEST(ShortNameCache, TheSameTreeGivesTheSameAliasesOnAnotherMachine) {
   TestMachine t;
   for (const char* name : {"Longfile Beta.sid", "Longfile Alpha.sid"}) t.write_file(name, name);
   EXPECT_EQ(short_path(t, t.machine(), "Longfile Beta.sid"), "C:\\LONGFI~2.SID");
-  const std::unique_ptr<Machine> second = t.another_machine();
+  const std::unique_ptr<pc::Machine> second = t.another_machine();
   second->memory().write_string(machine::transfer_area::first_name, "Longfile Beta.sid");
   Registers regs = Regs().ax(0x7160).cx(1).ds(machine::transfer_area::segment).es(machine::transfer_area::segment);
   regs.di = machine::transfer_area::answer.offset;

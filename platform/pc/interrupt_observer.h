@@ -7,7 +7,7 @@
 
 #include "platform/machine/registers.h"
 
-namespace platform {
+namespace platform::pc {
 
 // The answer the machine would give the interrupt being observed: its own handler, or
 // the next observer's.
@@ -21,4 +21,4 @@ class InterruptObserver {
   virtual void observe(uint8_t number, machine::Registers& regs, const InterruptHandler& serve) = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::pc

@@ -9,7 +9,7 @@
 #include "platform/dos/dos_kernel.h"
 #include "platform/machine/program_segment.h"
 
-namespace platform {
+namespace platform::pc {
 namespace {
 
 // Function 4Ch unwinds the program to run(). This is the program's end, not an error, and
@@ -80,4 +80,4 @@ int Machine::run(const std::function<void()>& program) {
   return code;
 }
 
-}  // namespace platform
+}  // namespace platform::pc

@@ -22,7 +22,7 @@ namespace platform::dos {
 class DosKernel;
 }
 
-namespace platform {
+namespace platform::pc {
 
 class Machine {
  public:
@@ -63,4 +63,4 @@ class Machine {
   std::vector<InterruptObserver*> observers_;
 };
 
-}  // namespace platform
+}  // namespace platform::pc

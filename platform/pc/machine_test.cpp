@@ -6,7 +6,7 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::pc {
 namespace {
 
 using machine::Registers;
@@ -146,4 +146,4 @@ TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::pc
