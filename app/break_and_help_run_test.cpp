@@ -18,7 +18,7 @@ namespace app {
 namespace {
 
 // The in-memory console, noting at each line it reads whether the break check is on.
-class BreakWatchingConsole : public platform::Console {
+class BreakWatchingConsole : public platform::console::Console {
  public:
   explicit BreakWatchingConsole(std::string keys) : console_(Console::in_memory(std::move(keys))) {}
 
@@ -33,7 +33,7 @@ class BreakWatchingConsole : public platform::Console {
   }
   void set_break_check(bool on) override { console_->set_break_check(on); }
   bool break_check() const override { return console_->break_check(); }
-  const platform::Screen& screen() const override { return console_->screen(); }
+  const platform::console::Screen& screen() const override { return console_->screen(); }
 
   std::vector<bool> break_check_at_reads;
 
@@ -47,7 +47,7 @@ TEST(BreakCheck, IsOffAtBothPromptsSoCtrlCEndsNothing) {
   const Bytes image = psid_image();
   drive.write_file("tune.sid", std::string(image.begin(), image.end()));
   BreakWatchingConsole console("\x03tune.sid\x03\r\x03" "2\x03\r");
-  platform::Machine machine(drive.config(), console);
+  platform::pc::Machine machine(drive.config(), console);
   EXPECT_EQ(run_velko(machine), 0);
   EXPECT_EQ(console.break_check_at_reads, (std::vector<bool>{false, false}));
   EXPECT_FALSE(console.break_check());

@@ -31,8 +31,8 @@
 namespace app {
 namespace {
 
-using platform::Fault;
-using platform::FaultKind;
+using platform::InterruptFault;
+using platform::InterruptFaultKind;
 using platform::InterruptRecord;
 
 enum class Dos { long_names, plain };
@@ -81,15 +81,15 @@ std::vector<SweepGroup> sweep_groups() {
 // One run of a group: its name, as a failure shows it, and what is made to fail.
 struct SweepCase {
   std::string name;
-  std::optional<Fault> fault;  // none: the clean run
-  std::optional<platform::host::Fault> host_fault = std::nullopt;  // on the PSID file's path
+  std::optional<InterruptFault> fault;  // none: the clean run
+  std::optional<platform::host::HostCallFault> host_fault = std::nullopt;  // on the PSID file's path
 };
 
 struct Outcome {
   int exit_code = -1;
   int final_colour = -1;
   std::vector<InterruptRecord> dos_calls;  // INT 21h only, in order
-  std::vector<platform::host::Call> host_calls;  // on the PSID file, in order
+  std::vector<platform::host::HostCall> host_calls;  // on the PSID file, in order
   bool host_fault_missed = false;                 // it hit no call
   std::vector<std::string> rows;
   std::string file;
@@ -109,8 +109,8 @@ std::string original_file() {
   return std::string(image.begin(), image.end());
 }
 
-Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional<Fault>& fault,
-                          const std::optional<platform::host::Fault>& host_fault = std::nullopt) {
+Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional<InterruptFault>& fault,
+                          const std::optional<platform::host::HostCallFault>& host_fault = std::nullopt) {
   platform::TestMachineOptions options =
       dos == Dos::plain ? platform::TestMachineOptions::plain_dos() : platform::TestMachineOptions{};
   const std::string name = dos_name(dos);
@@ -128,7 +128,7 @@ Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional
   const std::string host_path = test.host(host_name).native();
   if (fault) test.faults().arm(*fault);
   if (host_fault) {
-    platform::host::Fault on_file = *host_fault;
+    platform::host::HostCallFault on_file = *host_fault;
     on_file.path = host_path;
     host_calls.inject(on_file);
   }
@@ -140,10 +140,10 @@ Outcome run_velko_on_file(Dos dos, const Scenario& scenario, const std::optional
     if (call.interrupt == 0x21) outcome.dos_calls.push_back(call);
   }
   outcome.host_fault_missed = host_calls.armed() > 0;
-  for (const platform::host::CallRecord& call : host_calls.recorded()) {
+  for (const platform::host::HostCallRecord& call : host_calls.recorded()) {
     if (call.path == host_path) outcome.host_calls.push_back(call.call);
   }
-  for (int r = 0; r < platform::Screen::rows; ++r) outcome.rows.push_back(test.console().screen().row_text(r));
+  for (int r = 0; r < platform::console::Screen::rows; ++r) outcome.rows.push_back(test.console().screen().row_text(r));
   outcome.file = test.read_file(host_name);
   return outcome;
 }
@@ -154,8 +154,8 @@ std::string hex4(uint16_t value) {
   return digits;
 }
 
-Fault fault_at(uint32_t call_index, FaultKind kind, uint16_t count = 0) {
-  Fault fault;
+InterruptFault fault_at(uint32_t call_index, InterruptFaultKind kind, uint16_t count = 0) {
+  InterruptFault fault;
   fault.call_index = call_index;
   fault.kind = kind;
   fault.code = 5;  // access denied
@@ -163,9 +163,9 @@ Fault fault_at(uint32_t call_index, FaultKind kind, uint16_t count = 0) {
   return fault;
 }
 
-bool moves_bytes(const platform::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
+bool moves_bytes(const platform::machine::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
 
-using platform::host::Call;
+using platform::host::HostCall;
 
 struct HostError {
   int error;
@@ -174,19 +174,19 @@ struct HostError {
 
 // What a host call on the file is made to fail with: a fault of the medium, and for an open
 // and a write what a host also says there.
-std::vector<HostError> host_errors_for(Call call) {
+std::vector<HostError> host_errors_for(HostCall call) {
   std::vector<HostError> errors = {{EIO, "EIO"}};
-  if (call == Call::open) errors.insert(errors.end(), {{EMFILE, "EMFILE"}, {EROFS, "EROFS"}, {EACCES, "EACCES"}});
-  if (call == Call::pwrite) errors.push_back({ENOSPC, "ENOSPC"});
+  if (call == HostCall::open) errors.insert(errors.end(), {{EMFILE, "EMFILE"}, {EROFS, "EROFS"}, {EACCES, "EACCES"}});
+  if (call == HostCall::pwrite) errors.push_back({ENOSPC, "ENOSPC"});
   return errors;
 }
 
 // Every host call that a clean run made on the file, as the n-th of its kind there: made to
 // fail, and for a read or a write, to move no byte.
 void add_host_cases(std::vector<SweepCase>& cases, const Outcome& clean) {
-  std::map<Call, uint32_t> seen;
-  for (const Call call : clean.host_calls) {
-    platform::host::Fault fault;
+  std::map<HostCall, uint32_t> seen;
+  for (const HostCall call : clean.host_calls) {
+    platform::host::HostCallFault fault;
     fault.call = call;
     fault.skip = seen[call]++;
     const std::string name = "Host_" + std::string(platform::host::name_of(call)) + std::to_string(fault.skip) + "_";
@@ -194,7 +194,7 @@ void add_host_cases(std::vector<SweepCase>& cases, const Outcome& clean) {
       fault.error = error.error;
       cases.push_back({name + error.name, std::nullopt, fault});
     }
-    if (call == Call::pread || call == Call::pwrite) {
+    if (call == HostCall::pread || call == HostCall::pwrite) {
       fault.at_most = 0;
       cases.push_back({name + "Moves0", std::nullopt, fault});
     }
@@ -207,15 +207,15 @@ void add_host_cases(std::vector<SweepCase>& cases, const Outcome& clean) {
 std::vector<SweepCase> sweep_cases(const Outcome& clean) {
   std::vector<SweepCase> cases = {{"Clean", std::nullopt}};
   for (uint32_t i = 0; i < clean.dos_calls.size(); ++i) {
-    const platform::Registers& regs = clean.dos_calls[i].before;
+    const platform::machine::Registers& regs = clean.dos_calls[i].before;
     if (regs.ah() == 0x4C) continue;  // ending the process does not fail
     const std::string call = "Call" + std::to_string(i) + "_" + hex4(regs.ax) + "_";
-    cases.push_back({call + "Fails", fault_at(i, FaultKind::fail)});
+    cases.push_back({call + "Fails", fault_at(i, InterruptFaultKind::fail)});
     if (!moves_bytes(regs)) continue;
-    cases.push_back({call + "Moves0", fault_at(i, FaultKind::short_count, 0)});
+    cases.push_back({call + "Moves0", fault_at(i, InterruptFaultKind::short_count, 0)});
     if (regs.cx > 1) {
       const auto less = static_cast<uint16_t>(regs.cx - 1);
-      cases.push_back({call + "Moves" + std::to_string(less), fault_at(i, FaultKind::short_count, less)});
+      cases.push_back({call + "Moves" + std::to_string(less), fault_at(i, InterruptFaultKind::short_count, less)});
     }
   }
   add_host_cases(cases, clean);
@@ -237,8 +237,8 @@ FileWork file_work(const std::vector<InterruptRecord>& calls) {
   uint32_t position = 0;
   bool first_read = true;
   for (const InterruptRecord& call : calls) {
-    const platform::Registers& before = call.before;
-    const platform::Registers& after = call.after;
+    const platform::machine::Registers& before = call.before;
+    const platform::machine::Registers& after = call.after;
     if (!work.handle) {
       if ((before.ah() == 0x3D || before.ax == 0x716C) && !after.carry()) work.handle = after.ax;
       continue;

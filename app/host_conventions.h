@@ -25,7 +25,7 @@ struct HostConvention {
   // An option: what it prints; no machine starts for it.
   std::string (*text)() = nullptr;
   // A variable: the terminal wish it decides, from its value (null when unset).
-  bool platform::TerminalWishes::*wish = nullptr;
+  bool platform::console::TerminalWishes::*wish = nullptr;
   bool (*grants)(const char* value) = nullptr;
   // A variable: its value on a colour terminal, null for unset.
   const char* colour_terminal = nullptr;

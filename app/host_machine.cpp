@@ -2,9 +2,9 @@
 
 namespace app {
 
-platform::MachineConfig host_machine(const HostProcess& process) {
-  platform::MachineConfig config;
-  config.drives.push_back(platform::DriveMapping{'C', "/", true});
+platform::machine::MachineConfig host_machine(const HostProcess& process) {
+  platform::machine::MachineConfig config;
+  config.drives.push_back(platform::machine::DriveMapping{'C', "/", true});
   config.working_directory = process.working_directory;
   config.arguments = process.arguments;
   config.program_path = process.program_path;

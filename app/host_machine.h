@@ -6,6 +6,6 @@
 
 namespace app {
 
-platform::MachineConfig host_machine(const HostProcess& process);
+platform::machine::MachineConfig host_machine(const HostProcess& process);
 
 }  // namespace app

@@ -11,7 +11,7 @@ TEST(HostMachine, IsTheWholeHostAsDriveC) {
   process.working_directory = "/home/user/tunes";
   process.program_path = "/usr/bin/velko";
 
-  const platform::MachineConfig config = host_machine(process);
+  const platform::machine::MachineConfig config = host_machine(process);
 
   ASSERT_EQ(config.drives.size(), 1u);
   EXPECT_EQ(config.drives[0].letter, 'C');

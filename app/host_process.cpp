@@ -48,8 +48,8 @@ std::string current_directory() {
 }
 
 // Each variable of the conventions decides its wish.
-platform::TerminalWishes terminal_wishes() {
-  platform::TerminalWishes wishes;
+platform::console::TerminalWishes terminal_wishes() {
+  platform::console::TerminalWishes wishes;
   for (const HostConvention& c : host_conventions()) {
     if (c.place == Place::environment) wishes.*c.wish = c.grants(::getenv(std::string(c.name).c_str()));
   }
@@ -63,7 +63,7 @@ HostProcess read_host_process(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) process.arguments.emplace_back(argv[i]);
   process.working_directory = current_directory();
   process.program_path = running_binary(argc > 0 ? argv[0] : nullptr);
-  process.terminal = platform::HostTerminal::probe(0, 1, terminal_wishes());
+  process.terminal = platform::console::HostTerminal::probe(0, 1, terminal_wishes());
   return process;
 }
 

@@ -15,7 +15,7 @@ struct HostProcess {
   std::vector<std::string> arguments;  // the command line after the program's name
   std::string working_directory;       // as the host names it; empty when it is gone
   std::string program_path;            // the running binary; empty when it cannot be told
-  platform::HostTerminal terminal;
+  platform::console::HostTerminal terminal;
 };
 
 HostProcess read_host_process(int argc, char** argv);

@@ -67,7 +67,7 @@ TEST(HostProcess, TermAndNoColorGiveTheTerminalWishes) {
     SCOPED_TRACE(std::string(row.term ? row.term : "(no TERM)") + ", NO_COLOR " + (row.no_color ? row.no_color : "unset"));
     const ScopedVariable term("TERM", row.term);
     const ScopedVariable no_color("NO_COLOR", row.no_color);
-    const platform::TerminalWishes wishes = app::read_host_process(1, argv).terminal.wishes;
+    const platform::console::TerminalWishes wishes = app::read_host_process(1, argv).terminal.wishes;
     EXPECT_EQ(wishes.escape_sequences, row.escape_sequences);
     EXPECT_EQ(wishes.colours, row.colours);
   }
@@ -83,7 +83,7 @@ TEST(HostProcess, TheColourTerminalOfTheBinaryTestsGrantsEveryWish) {
   for (const app::testing::Variable& v : colour_terminal) set.emplace_back(v.name.c_str(), v.value ? v.value->c_str() : nullptr);
   char program[] = "velko";
   char* argv[] = {program, nullptr};
-  const platform::TerminalWishes wishes = app::read_host_process(1, argv).terminal.wishes;
+  const platform::console::TerminalWishes wishes = app::read_host_process(1, argv).terminal.wishes;
   EXPECT_TRUE(wishes.escape_sequences);
   EXPECT_TRUE(wishes.colours);
 }

@@ -42,7 +42,7 @@ struct LongNameRun {
     EXPECT_EQ(run_velko(test.machine()), 0);
   }
   bool screen_shows(const std::string& text) {
-    for (int r = 0; r < platform::Screen::rows; ++r) {
+    for (int r = 0; r < platform::console::Screen::rows; ++r) {
       if (test.console().screen().row_text(r).find(text) != std::string::npos) return true;
     }
     return false;
@@ -103,10 +103,10 @@ TEST(LongNames, PlainDosReachesTheFileByItsShortAlias) {
 
 TEST(LongNames, WithoutTheExtendedOpenTheFirstOpenFallsBackToTheShortOne) {
   LongNameRun velko(typing("C:\\MYLONG~1\\VELKOT~1.SID\r3\r"));
-  platform::Fault unsupported;
+  platform::InterruptFault unsupported;
   unsupported.ax = 0x716C;
   unsupported.ax_mask = 0xFFFF;
-  unsupported.kind = platform::FaultKind::unsupported;
+  unsupported.kind = platform::InterruptFaultKind::unsupported;
   unsupported.times = 0;
   velko.test.faults().arm(unsupported);
   velko.run();

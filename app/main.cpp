@@ -12,13 +12,13 @@
 #include "platform/host/standard_descriptors.h"
 
 int main(int argc, char** argv) {
-  platform::open_closed_standard_descriptors();
+  platform::host::open_closed_standard_descriptors();
   if (const auto text = app::host_option_text(argc, argv)) {
-    platform::write_all(1, *text);
+    platform::console::write_all(1, *text);
     return 0;
   }
   const app::HostProcess process = app::read_host_process(argc, argv);
-  const std::unique_ptr<platform::Console> console = platform::Console::for_host(process.terminal);
-  platform::Machine machine(app::host_machine(process), *console);
+  const std::unique_ptr<platform::console::Console> console = platform::console::Console::for_host(process.terminal);
+  platform::pc::Machine machine(app::host_machine(process), *console);
   return app::run_velko(machine);
 }

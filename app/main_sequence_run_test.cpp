@@ -74,7 +74,7 @@ TEST_F(MainSequenceRun, NameOfBlanksOnlyIsOpenedAfterAFreshBanner) {
   const int message = row_of(" Oops, there was a disk error!");
   EXPECT_EQ(row(message), " Oops, there was a disk error! File \"   \" may not exist!");
   expect_colour(message, 0, 56, 12);
-  for (int r = 3; r < platform::Screen::rows; ++r) {
+  for (int r = 3; r < platform::console::Screen::rows; ++r) {
     if (r != message) {
       EXPECT_EQ(row(r), "") << "row " << r;
     }
@@ -94,12 +94,12 @@ TEST_F(MainSequenceRun, ReportFollowsTheBannerForAnArgumentAndForATypedName) {
   EXPECT_EQ(row(prompt + 1), " No changes? Well, so be it. Bye!");
   expect_colour(prompt + 1, 0, 33, 9);
   EXPECT_EQ(row(prompt + 2), "");
-  const platform::Screen given = screen();
+  const platform::console::Screen given = screen();
 
   run({}, "tune.sid\r\r");
-  for (int r = 0; r < platform::Screen::rows; ++r) {
+  for (int r = 0; r < platform::console::Screen::rows; ++r) {
     EXPECT_EQ(screen().row_text(r), given.row_text(r)) << "row " << r;
-    for (int c = 0; c < platform::Screen::columns; ++c) {
+    for (int c = 0; c < platform::console::Screen::columns; ++c) {
       EXPECT_EQ(attribute(r, c), given.at(r, c).attribute) << "row " << r << " column " << c;
     }
   }

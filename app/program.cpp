@@ -10,7 +10,7 @@
 
 namespace app {
 
-int run_velko(platform::Machine& machine) {
+int run_velko(platform::pc::Machine& machine) {
   return machine.run([&machine] {
     runtime::Runtime runtime(machine);
     runtime::ConsoleAccess console(machine.console());

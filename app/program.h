@@ -2,13 +2,13 @@
 // that order, then the main sequence. Tests and the benchmark run it in process.
 #pragma once
 
-namespace platform {
+namespace platform::pc {
 class Machine;
 }
 
 namespace app {
 
 // Runs Velko on the machine and returns its exit code.
-int run_velko(platform::Machine& machine);
+int run_velko(platform::pc::Machine& machine);
 
 }  // namespace app

@@ -131,7 +131,7 @@ TEST_F(PsidReportRun, NameLongerThan79CharactersIsNeverCutToAnotherFile) {
     const int r = row_of(" Oops");
     EXPECT_EQ(rows(r, 2), message);
     EXPECT_FALSE(shows_report());
-    for (const platform::Registers& call : dos_calls()) {
+    for (const platform::machine::Registers& call : dos_calls()) {
       EXPECT_NE(call.ax & 0xFF00, 0x3D00);
       EXPECT_NE(call.ax, 0x716C);
       EXPECT_NE(call.ax, 0x7143);
@@ -148,7 +148,7 @@ TEST_F(PsidReportRun, NameLongerThan79CharactersIsNeverCutToAnotherFile) {
 // wrong offset, which would reject a valid tune.
 TEST_F(PsidReportRun, DiskErrorAfterTheOpenEndsTheRunBeforeTheReport) {
   const auto failing = [](uint16_t ax) {
-    platform::Fault fault;
+    platform::InterruptFault fault;
     fault.ax = ax;
     fault.ax_mask = 0xFFFF;
     fault.code = 0x1E;  // read fault
@@ -161,10 +161,10 @@ TEST_F(PsidReportRun, DiskErrorAfterTheOpenEndsTheRunBeforeTheReport) {
     if (dos_calls()[i].ax == 0x4200 && dos_calls()[i].dx == 15) tune_count_seek = i;
   }
   ASSERT_TRUE(tune_count_seek.has_value());
-  platform::Fault seek = failing(0x4200);
+  platform::InterruptFault seek = failing(0x4200);
   seek.call_index = tune_count_seek;
 
-  const std::pair<const char*, platform::Fault> cases[] = {
+  const std::pair<const char*, platform::InterruptFault> cases[] = {
       {"the identifier's read", failing(0x3F00)},
       {"the size", failing(0x4202)},
       {"the seek to the tune count", seek},

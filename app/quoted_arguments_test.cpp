@@ -91,7 +91,7 @@ TEST(QuotedArgumentsUnderPlainDos, TheTailSplitsAtEveryBlankAndTheOpenFails) {
 
   EXPECT_EQ(run_velko(dos.machine()), 0);
   bool disk_error = false;
-  for (int r = 0; r < platform::Screen::rows; ++r) {
+  for (int r = 0; r < platform::console::Screen::rows; ++r) {
     const std::string row = dos.console().screen().row_text(r);
     disk_error |= row.find(" Oops, there was a disk error! File \"\"my\" may not exist!") == 0;
   }

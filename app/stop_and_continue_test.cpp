@@ -80,7 +80,7 @@ TEST_F(VelkoStopped, StoppedAtThePromptAndContinuedTheLineGoesOnInRawMode) {
     velko.mark();
     ::kill(velko.pid(), row.signal);
     if (row.signal == SIGTSTP) {
-      EXPECT_TRUE(velko.shows(platform::terminal_reset)) << row.name << ": " << velko.shown_since_mark();
+      EXPECT_TRUE(velko.shows(platform::console::terminal_reset)) << row.name << ": " << velko.shown_since_mark();
     }
     if (row.stops) {
       ASSERT_EQ(velko.stopped_by(), row.signal) << row.name;

@@ -87,11 +87,11 @@ TEST_F(TuneChangeRun, EmptyAnswerLeavesTheFileAlone) {
 TEST_F(TuneChangeRun, FailedWriteOrCloseIsReported) {
   struct Failure {
     const char* what;
-    platform::Fault fault;
+    platform::InterruptFault fault;
     bool unchanged;  // the file is as it was
   };
-  const auto fault = [](uint16_t ax, platform::FaultKind kind, uint16_t code) {
-    platform::Fault f;
+  const auto fault = [](uint16_t ax, platform::InterruptFaultKind kind, uint16_t code) {
+    platform::InterruptFault f;
     f.ax = ax;
     f.kind = kind;
     f.code = code;
@@ -99,9 +99,9 @@ TEST_F(TuneChangeRun, FailedWriteOrCloseIsReported) {
     return f;
   };
   const Failure failures[] = {
-      {"write fails", fault(0x4000, platform::FaultKind::fail, 5), true},
-      {"write moves nothing", fault(0x4000, platform::FaultKind::short_count, 0), true},
-      {"close fails", fault(0x3E00, platform::FaultKind::fail, 6), false},
+      {"write fails", fault(0x4000, platform::InterruptFaultKind::fail, 5), true},
+      {"write moves nothing", fault(0x4000, platform::InterruptFaultKind::short_count, 0), true},
+      {"close fails", fault(0x3E00, platform::InterruptFaultKind::fail, 6), false},
   };
   for (const Failure& failure : failures) {
     SCOPED_TRACE(failure.what);

@@ -32,8 +32,8 @@ class Workspace {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
-  platform::MachineConfig config(const std::string& tune) const {
-    platform::MachineConfig config;
+  platform::machine::MachineConfig config(const std::string& tune) const {
+    platform::machine::MachineConfig config;
     config.drives = {{'C', root_.path(), true}};
     config.working_directory = root_.path();
     config.arguments = {"demo.sid", tune};
@@ -47,11 +47,11 @@ class Workspace {
 
 void BM_WholeRun(benchmark::State& state) {
   Workspace workspace;
-  const platform::MachineConfig configs[] = {workspace.config("1"), workspace.config("2")};
+  const platform::machine::MachineConfig configs[] = {workspace.config("1"), workspace.config("2")};
   int run = 0;
   for (auto _ : state) {
-    const std::unique_ptr<platform::Console> console = platform::Console::in_memory();
-    platform::Machine machine(configs[run++ % 2], *console);
+    const std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory();
+    platform::pc::Machine machine(configs[run++ % 2], *console);
     benchmark::DoNotOptimize(app::run_velko(machine));
   }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr platform::FarPtr command_tail{platform::psp_segment, 0x80};
+constexpr platform::machine::FarPtr command_tail{platform::machine::psp_segment, 0x80};
 // The prefix holds a length byte and 127 characters; the scan never looks further.
 constexpr size_t longest_tail = 127;
 
@@ -30,7 +30,7 @@ platform::TestMachine& drive() {
   return machine;
 }
 
-void lay_tail(platform::RealMemory& memory, std::string_view input) {
+void lay_tail(platform::machine::RealMemory& memory, std::string_view input) {
   memory.write8(command_tail, static_cast<uint8_t>(input[0]));
   const std::string_view characters = input.substr(2, longest_tail);
   for (size_t i = 0; i < characters.size(); ++i) {
@@ -54,8 +54,8 @@ bool holds_quote(const longname::Arguments& arguments, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::unique_ptr<platform::Console> console = platform::Console::in_memory();
-  platform::Machine machine(drive().config(), *console);
+  std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory();
+  platform::pc::Machine machine(drive().config(), *console);
   runtime::Runtime runtime(machine);
   longname::LongNameLayer layer(runtime, machine);
   layer.init_long_name_layer();

@@ -65,14 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, std::min(size - 1, largest_file));
   drive().write_file(file_name, file);
 
-  platform::MachineConfig config = drive().config();
+  platform::machine::MachineConfig config = drive().config();
   config.arguments = {std::string(file_name)};
   if (tune != 0) config.arguments.push_back(std::to_string(tune));
   fuzz::TerminalCapture terminal;
   {
-    platform::ScreenConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
-                                    std::make_unique<platform::ScriptedKeys>(""));
-    platform::Machine machine(config, console);
+    platform::console::ScreenConsole console(std::make_unique<platform::console::TerminalDevice>(terminal.fd(), true),
+                                    std::make_unique<platform::keys::ScriptedKeys>(""));
+    platform::pc::Machine machine(config, console);
     fuzz::expect(app::run_velko(machine) == 0, "the exit code is not 0");
   }
   fuzz::expect(!fuzz::first_foreign_control(terminal.take()), "terminal received a foreign control");

@@ -18,7 +18,7 @@
 
 namespace {
 
-using platform::Screen;
+using platform::console::Screen;
 
 bool printable(char c) {
   const auto code = static_cast<uint8_t>(c);
@@ -29,7 +29,7 @@ bool printable(char c) {
 std::string echo_rows(const Screen& screen) { return screen.row_text(0) + screen.row_text(1); }
 
 void check_line(const std::string& line, const Screen& screen) {
-  fuzz::expect(line.size() <= platform::LineEditor::capacity, "line longer than 126 characters");
+  fuzz::expect(line.size() <= platform::keys::LineEditor::capacity, "line longer than 126 characters");
   fuzz::expect(std::all_of(line.begin(), line.end(), printable), "line holds a control code");
   std::string expected = line;
   expected.resize(2 * Screen::columns, ' ');
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string keys(reinterpret_cast<const char*>(data), size);
   fuzz::TerminalCapture terminal;
   {
-    platform::ScreenConsole console(std::make_unique<platform::TerminalDevice>(terminal.fd(), true),
-                                    std::make_unique<platform::ScriptedKeys>(keys));
+    platform::console::ScreenConsole console(std::make_unique<platform::console::TerminalDevice>(terminal.fd(), true),
+                                    std::make_unique<platform::keys::ScriptedKeys>(keys));
     for (size_t n = lines_in(keys); n > 0; --n) {
       console.clear_screen();
       check_line(console.read_line(), console.screen());

@@ -57,8 +57,8 @@ platform::TestMachine& drive() {
   return machine;
 }
 
-platform::MachineConfig config_for(bool windows) {
-  platform::MachineConfig config = drive().config();
+platform::machine::MachineConfig config_for(bool windows) {
+  platform::machine::MachineConfig config = drive().config();
   config.working_directory = drive().root() / "Long Directory Name";
   if (!windows) {
     config.long_names = false;
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool windows = (data[0] & 1) != 0;
   const runtime::LString path(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  std::unique_ptr<platform::Console> console = platform::Console::in_memory();
-  platform::Machine machine(config_for(windows), *console);
+  std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory();
+  platform::pc::Machine machine(config_for(windows), *console);
   runtime::Runtime runtime(machine);
   longname::LongNameLayer layer(runtime, machine);
   layer.init_long_name_layer();

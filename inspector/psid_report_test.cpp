@@ -44,7 +44,7 @@ class HeaderReading : public ::testing::Test {
 
   // The offset of each seek and the count of the read that follows it, in order.
   std::vector<std::pair<uint32_t, uint16_t>> reads() {
-    std::vector<platform::Registers> calls;
+    std::vector<platform::machine::Registers> calls;
     for (const platform::InterruptRecord& call : pc.recorder().records()) {
       if (call.interrupt == 0x21) calls.push_back(call.before);
     }

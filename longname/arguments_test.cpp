@@ -11,12 +11,12 @@
 namespace longname {
 namespace {
 
-using platform::FaultKind;
+using platform::InterruptFaultKind;
 
 struct ArgumentsTest : ::testing::Test {
   // The prefix as a command interpreter leaves it for this tail and program path.
   void start_with(std::string_view tail, std::string_view program_path = "C:\\VELKO.EXE") {
-    platform::write_program_prefix(t.test.memory(), tail, program_path);
+    platform::machine::write_program_prefix(t.test.memory(), tail, program_path);
   }
   std::vector<std::string> arguments() {
     std::vector<std::string> found;
@@ -87,7 +87,7 @@ TEST_F(ArgumentsTest, ArgumentZeroIsTheProgramPathInItsLongForm) {
   start_with("", "C:\\LONGPR~1\\VELKO.EXE");
   EXPECT_EQ(t.runtime.ArgString(0).str(), "C:\\Long Program Dir\\velko.exe");
   // Without the long-path service the path comes back in its canonical short form.
-  t.fault(0x7160, FaultKind::unsupported, 0, 1);
+  t.fault(0x7160, InterruptFaultKind::unsupported, 0, 1);
   start_with("", "c:\\Long Program Dir\\velko.exe");
   EXPECT_EQ(t.runtime.ArgString(0).str(), "C:\\LONGPR~1\\VELKO.EXE");
 }

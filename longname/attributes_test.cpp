@@ -115,7 +115,7 @@ TEST_F(AttributesTest, GetTimeIs0WhenEitherServiceFails) {
   for (const uint16_t failing : {uint16_t{0x71A6}, uint16_t{0x71A7}}) {
     SCOPED_TRACE(failing);
     FileRecord file = opened("Long Tune Name.sid");
-    t.fault(failing, platform::FaultKind::fail, 1, 1);
+    t.fault(failing, platform::InterruptFaultKind::fail, 1, 1);
     t.layer.dos.registers.cx = stamp_clock;
     t.layer.dos.registers.dx = stamp_date;
     uint32_t time = 0xFFFFFFFF;

@@ -55,7 +55,7 @@ void Directories::RemoveDir(const LString& name) {
 void Directories::ChangeDir(const LString& name) {
   redirect_.clear_error<slot::change_dir>();
   if (name.size() >= 2 && name[2] == ':') {
-    if (!SelectDrive(name[1])) runtime_.set_io_result(code_of(platform::DosError::invalid_drive));
+    if (!SelectDrive(name[1])) runtime_.set_io_result(code_of(platform::dos::DosError::invalid_drive));
     // A drive alone changes only the current drive; its current directory stays.
     if (name.size() == 2) return;
   }
@@ -81,7 +81,7 @@ void Directories::GetDir(uint8_t drive, LString& result, uint16_t capacity) {
 
 // The two drive calls raise INT 21h with records of their own and leave the shared one alone.
 char Directories::CurrentDriveLetter() {
-  platform::Registers regs;
+  platform::machine::Registers regs;
   regs.set_ah(0x19);
   return static_cast<char>('A' + dos_.route().call(regs).al());
 }
@@ -89,7 +89,7 @@ char Directories::CurrentDriveLetter() {
 bool Directories::SelectDrive(char letter) {
   // Clearing bit 5 is the only case folding: a and A both give drive 0.
   const auto drive = static_cast<uint8_t>((static_cast<uint8_t>(letter) & 0xDF) - 'A');
-  platform::Registers regs;
+  platform::machine::Registers regs;
   regs.set_ah(0x0E);
   regs.set_dl(drive);
   dos_.route().call(regs);

@@ -11,7 +11,7 @@ namespace longname {
 namespace {
 
 namespace slot = runtime::slot;
-using platform::FaultKind;
+using platform::InterruptFaultKind;
 using runtime::LString;
 
 platform::TestMachineOptions with_drive_d() {
@@ -95,7 +95,7 @@ TEST(DirectoriesFallBack, UnsupportedMakeOrRemoveSwitchesOnlyItsOwnSlot) {
         t.runtime.RemoveDir(name);
       }
     };
-    t.fault(c.function, FaultKind::unsupported, 0, 1);
+    t.fault(c.function, InterruptFaultKind::unsupported, 0, 1);
     make_or_remove("FIRST");
     // The short-name version took the same call.
     EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{c.function, c.short_function}));
@@ -144,7 +144,7 @@ TEST_F(DirectoriesTest, ChangeDirOnAMissingDriveReports15UnlessTheServiceFailsTo
   for (const auto& call : t.take_calls()) EXPECT_NE(call.before.ax, 0x713B);
 
   // With a path behind the drive the service still runs, and its code is the one left.
-  t.fault(0x713B, FaultKind::fail, 3, 1);
+  t.fault(0x713B, InterruptFaultKind::fail, 3, 1);
   t.runtime.ChangeDir("Q:\\Tunes");
   EXPECT_EQ(t.runtime.io_result(), 3);
   const auto calls = t.take_calls();

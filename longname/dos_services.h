@@ -11,19 +11,19 @@
 #include "runtime/lstring.h"
 #include "runtime/records.h"
 
-namespace platform {
+namespace platform::pc {
 class Machine;
 }
 
 namespace longname {
 
-using DosRegisters = platform::Registers;
+using DosRegisters = platform::machine::Registers;
 
 constexpr uint16_t lfn_unsupported_code = 0x7100;
 
 class DosServices {
  public:
-  explicit DosServices(platform::Machine& machine) : route_(machine) {}
+  explicit DosServices(platform::pc::Machine& machine) : route_(machine) {}
 
   // The route, for the calls that raise INT 21h with a record of their own and for reading
   // back what a service answered.

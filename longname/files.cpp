@@ -117,13 +117,13 @@ Files::EraseOutcome Files::erase_before_rewrite(runtime::RecordRef file) {
   // Through the routing table, so the erase is whichever version its slot holds now.
   runtime_.EraseFile(file);
   const uint16_t code = runtime_.io_result();
-  if (code == code_of(platform::DosError::file_not_found) && !redirect_.runs_long_version(slot::erase_file)) {
+  if (code == code_of(platform::dos::DosError::file_not_found) && !redirect_.runs_long_version(slot::erase_file)) {
     // The short-name erase sees 8.3 names only, so a long-named file may still be there:
     // the create replaces it, which a read-only file still refuses.
     return {0, action_replace};
   }
-  if (code == 0 || code == code_of(platform::DosError::file_not_found) ||
-      code == code_of(platform::DosError::access_denied)) {
+  if (code == 0 || code == code_of(platform::dos::DosError::file_not_found) ||
+      code == code_of(platform::dos::DosError::access_denied)) {
     return {};
   }
   runtime_.set_io_result(code);

@@ -13,7 +13,7 @@ namespace longname {
 namespace {
 
 namespace slot = runtime::slot;
-using platform::FaultKind;
+using platform::InterruptFaultKind;
 using runtime::FileRecord;
 using runtime::LString;
 
@@ -74,7 +74,7 @@ TEST_F(FilesTest, AliasHintIsUsedOnce) {
     LayerOnMachine fresh;
     fresh.test.write_file("Read Only Name.txt", "x");
     fresh.test.make_read_only("Read Only Name.txt");
-    if (c.unsupported) fresh.fault(0x716C, FaultKind::unsupported, 0, 1);
+    if (c.unsupported) fresh.fault(0x716C, InterruptFaultKind::unsupported, 0, 1);
     FileRecord file = fresh.record(c.name);
     fresh.layer.files.alias_hint = 7;
     fresh.runtime.RewriteFile(file, 1);

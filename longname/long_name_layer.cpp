@@ -5,7 +5,7 @@
 
 namespace longname {
 
-LongNameLayer::LongNameLayer(runtime::Runtime& runtime, platform::Machine& machine)
+LongNameLayer::LongNameLayer(runtime::Runtime& runtime, platform::pc::Machine& machine)
     : dos(machine),
       redirect(runtime, dos),
       files(runtime, dos, redirect),
@@ -26,7 +26,7 @@ void LongNameLayer::init_long_name_layer() {
   attributes.add_long_versions(long_versions);
   path_search.add_long_versions(long_versions);
   if (redirect.windows_has_long_names()) redirect.install_all();
-  redirect.command_line = {platform::psp_segment, 0x80};
+  redirect.command_line = {platform::machine::psp_segment, 0x80};
 }
 
 }  // namespace longname

@@ -15,7 +15,7 @@ namespace longname {
 
 class LongNameLayer {
  public:
-  LongNameLayer(runtime::Runtime& runtime, platform::Machine& machine);
+  LongNameLayer(runtime::Runtime& runtime, platform::pc::Machine& machine);
 
   // Saves the short-name entries, asks for Windows, installs all slots when it offers long
   // names, and points command_line at the command tail.

@@ -112,8 +112,8 @@ LString PathConversion::ShortPathName(const LString& path) {
   const LString found = runtime_.FindFirstName(dir + name.view() + ext.view());
   if (runtime_.dos_error != 0) {
     // An empty search answers "no more files"; for a single path that means no such file.
-    if (runtime_.dos_error == code_of(platform::DosError::no_more_files)) {
-      runtime_.dos_error = code_of(platform::DosError::file_not_found);
+    if (runtime_.dos_error == code_of(platform::dos::DosError::no_more_files)) {
+      runtime_.dos_error = code_of(platform::dos::DosError::file_not_found);
     }
     return {};
   }
@@ -159,7 +159,7 @@ bool PathConversion::resolve_components(LString& dir) {
       ShortAliasPattern(item);
       item = runtime_.FindFirstName(resolved + item.view());
       if (runtime_.dos_error != 0) {
-        runtime_.dos_error = code_of(platform::DosError::path_not_found);
+        runtime_.dos_error = code_of(platform::dos::DosError::path_not_found);
         return false;
       }
     }
@@ -193,7 +193,7 @@ uint16_t PathConversion::read_current_directory(LString& path) {
 
 uint16_t PathConversion::get_dir_failure() const {
   const uint16_t code = runtime_.pending_io_result();
-  return code != 0 ? code : code_of(platform::DosError::invalid_drive);
+  return code != 0 ? code : code_of(platform::dos::DosError::invalid_drive);
 }
 
 }  // namespace longname

@@ -12,7 +12,7 @@
 namespace longname {
 namespace {
 
-using platform::FaultKind;
+using platform::InterruptFaultKind;
 using runtime::LString;
 
 TEST(SplitLongPath, TakesDirectoryUpToTheLastSeparatorAndExtensionFromTheLastDot) {
@@ -140,7 +140,7 @@ TEST_F(PathConversionTest, ShortPathNameResolvesFromTheRootOutwards) {
 TEST_F(PathConversionTest, ShortPathNameGivesNothingWhenTheCurrentDirectoryCannotBeRead) {
   for (const char* path : {"tune.sid", "\\Long Dir Name\\tune.sid"}) {
     SCOPED_TRACE(path);
-    t.fault(0x7147, FaultKind::fail, 15, 1);
+    t.fault(0x7147, InterruptFaultKind::fail, 15, 1);
     t.runtime.dos_error = 0;
     EXPECT_EQ(paths().ShortPathName(path).str(), "");
     EXPECT_EQ(t.runtime.dos_error, 15);
@@ -163,7 +163,7 @@ TEST_F(PathConversionTest, LongPathNameAsksTheServiceForTheLongForm) {
 }
 
 TEST_F(PathConversionTest, LongPathNameAfterOneUnsupportedAnswerGoesStraightToTheShortForm) {
-  t.fault(0x7160, FaultKind::unsupported, 0, 1);
+  t.fault(0x7160, InterruptFaultKind::unsupported, 0, 1);
   EXPECT_EQ(paths().LongPathName("C:\\Long Dir Name\\tune.sid").str(), "C:\\LONGDI~1\\TUNE.SID");
   EXPECT_EQ(t.layer.redirect.lfn_conversions & 0x40, 0);
   t.take_calls();
@@ -198,7 +198,7 @@ TEST_F(PathConversionWithoutLongNamesOnC, CurrentDirectoryPathFallsBackForGood) 
 
 TEST_F(PathConversionWithoutLongNamesOnC, ShortPathNameGivesNothingWhenTheExpansionFails) {
   EXPECT_EQ(paths().CurrentDirectoryPath().str(), "C:\\TUNES\\");
-  t.fault(0x4700, FaultKind::fail, 15, 1);
+  t.fault(0x4700, InterruptFaultKind::fail, 15, 1);
   t.runtime.dos_error = 0;
   EXPECT_EQ(paths().ShortPathName("tune.sid").str(), "");
   EXPECT_EQ(t.runtime.dos_error, 15);

@@ -102,7 +102,7 @@ bool PathSearch::ScanDirList(char* working_area, uint8_t room, const char* name,
 // last call left there. CX is the room counter of the scan; the get query does not read
 // it, and a DOS that does not know the function hands it back unchanged.
 PathSearch::Answer PathSearch::query_attributes(const char* candidate, uint8_t room) {
-  platform::Registers regs;
+  platform::machine::Registers regs;
   regs.ax = attribute_query;
   regs.bx = 0;
   regs.cx = room;

@@ -16,7 +16,7 @@
 namespace longname {
 namespace {
 
-using platform::FaultKind;
+using platform::InterruptFaultKind;
 using platform::TestDrive;
 using platform::TestMachineOptions;
 using runtime::LString;
@@ -119,14 +119,14 @@ TEST(SearchPath, AMissingQueryHandsTheSearchToTheRuntime) {
   struct Case {
     const char* what;
     bool c_long_names;
-    FaultKind fault;
+    InterruptFaultKind fault;
     uint16_t code;
     bool falls_back;
   };
   const Case cases[] = {
-      {"a drive without long names", false, FaultKind::fail, 0, true},
-      {"AX left at the function", true, FaultKind::fail, 0x7143, true},
-      {"another failure", true, FaultKind::fail, 2, false},
+      {"a drive without long names", false, InterruptFaultKind::fail, 0, true},
+      {"AX left at the function", true, InterruptFaultKind::fail, 0x7143, true},
+      {"another failure", true, InterruptFaultKind::fail, 2, false},
   };
   for (const Case& c : cases) {
     TestMachineOptions options = SearchTree::with_drive_d();

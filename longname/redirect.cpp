@@ -21,7 +21,7 @@ void Redirect::save_short_entries() {
 }
 
 bool Redirect::windows_has_long_names() {
-  const platform::Registers regs = dos_.route().windows_query();
+  const platform::machine::Registers regs = dos_.route().windows_query();
   // The version is compared as a signed word, so 8000h and above count as below 0395h.
   return regs.ax == 0 && static_cast<int16_t>(regs.bx) >= first_long_name_windows;
 }
@@ -49,11 +49,11 @@ void Redirect::restore_slot(uint8_t slot_number) {
 }
 
 ServiceAnswer Redirect::answer_by(const ErrorRule& rule) {
-  const platform::Registers& regs = dos_.registers;
+  const platform::machine::Registers& regs = dos_.registers;
   if (!regs.carry()) return ServiceAnswer::done;
   if (dos_.lfn_unsupported()) return ServiceAnswer::unsupported;
-  const bool denied = rule.exists_as_denied && regs.ax == code_of(platform::DosError::file_exists);
-  set_error(rule, denied ? code_of(platform::DosError::access_denied) : regs.ax);
+  const bool denied = rule.exists_as_denied && regs.ax == code_of(platform::dos::DosError::file_exists);
+  set_error(rule, denied ? code_of(platform::dos::DosError::access_denied) : regs.ax);
   return ServiceAnswer::failed;
 }
 

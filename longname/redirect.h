@@ -73,7 +73,7 @@ class Redirect {
   // Which path conversions still try the long-filename service (bits 6 and 7 are used).
   uint16_t lfn_conversions = 0;
   // The command tail in the program segment prefix.
-  platform::FarPtr command_line{};
+  platform::machine::FarPtr command_line{};
 
  private:
   runtime::Runtime& runtime_;

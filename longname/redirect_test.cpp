@@ -13,9 +13,9 @@ namespace {
 namespace slot = runtime::slot;
 using platform::TestMachineOptions;
 
-bool screen_is_blank(const platform::Screen& screen) {
-  for (int r = 0; r < platform::Screen::rows; ++r) {
-    if (screen.row_text(r) != std::string(platform::Screen::columns, ' ')) return false;
+bool screen_is_blank(const platform::console::Screen& screen) {
+  for (int r = 0; r < platform::console::Screen::rows; ++r) {
+    if (screen.row_text(r) != std::string(platform::console::Screen::columns, ' ')) return false;
   }
   return true;
 }
@@ -44,7 +44,7 @@ TEST(Installation, OnlyForWindows0395To7FFF) {
     EXPECT_EQ(t.startup[0].before.ax, 0x160A);
     for (uint8_t n = 0; n < slot::count; ++n) EXPECT_EQ(t.layer.redirect.runs_long_version(n), c.installed);
     EXPECT_EQ(t.layer.redirect.lfn_conversions, c.installed ? 0x00FF : 0);
-    EXPECT_EQ(t.layer.redirect.command_line, (platform::FarPtr{platform::psp_segment, 0x80}));
+    EXPECT_EQ(t.layer.redirect.command_line, (platform::machine::FarPtr{platform::machine::psp_segment, 0x80}));
     EXPECT_TRUE(screen_is_blank(t.test.console().screen()));
 
     // The program's open reaches the version the slot holds.
@@ -81,7 +81,7 @@ TEST(InstallSlot, AboveEighteenEndsTheProgram) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(went_on);
-  const platform::Screen& screen = t.test.console().screen();
+  const platform::console::Screen& screen = t.test.console().screen();
   EXPECT_EQ(screen.row_text(0).substr(0, 7), "Uuups. ");
   EXPECT_EQ(screen.cursor_row(), 1);
   EXPECT_EQ(screen.cursor_column(), 0);

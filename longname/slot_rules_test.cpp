@@ -13,7 +13,7 @@ namespace longname {
 namespace {
 
 namespace slot = runtime::slot;
-using platform::FaultKind;
+using platform::InterruptFaultKind;
 using runtime::FileRecord;
 using runtime::LString;
 using runtime::TextRecord;
@@ -143,8 +143,8 @@ TEST(SlotRules, EachLongVersionReportsInItsVariableAndSwitchesItsSlotBackOnlyOn7
       t.test.write_file("TUNE.SID", "PSID");
       t.test.make_directory("OLDDIR");
       t.test.make_directory("SUBDIR");
-      if (answer == Answer::unsupported) t.fault(row.function, FaultKind::unsupported);
-      if (answer == Answer::another_code) t.fault(row.function, FaultKind::fail, file_exists);
+      if (answer == Answer::unsupported) t.fault(row.function, InterruptFaultKind::unsupported);
+      if (answer == Answer::another_code) t.fault(row.function, InterruptFaultKind::fail, file_exists);
       row.run(t, [&t] {
         t.runtime.set_io_result(untouched);
         t.runtime.dos_error = untouched;

@@ -16,8 +16,8 @@
 namespace longname {
 namespace {
 
-using platform::Fault;
-using platform::FaultKind;
+using platform::InterruptFault;
+using platform::InterruptFaultKind;
 using platform::InterruptRecord;
 using platform::TestMachineOptions;
 using runtime::TextRecord;
@@ -150,9 +150,9 @@ TEST(TextWrite, AShortCountIsAnErrorForAFileOnly) {
     TextRecord file;
     p.runtime.AssignTextFile(file, c.name);
     p.runtime.RewriteText(file);
-    Fault short_write;
+    InterruptFault short_write;
     short_write.ax = 0x4000;
-    short_write.kind = FaultKind::short_count;
+    short_write.kind = InterruptFaultKind::short_count;
     short_write.count = 10;
     p.test.faults().arm(short_write);
     p.runtime.WriteText(file, std::string(200, 'y'));
@@ -191,7 +191,7 @@ TEST(TextOpen, AnUnnamedRecordWritesToStandardOutputAfterEveryStatementAndCloses
 
 TEST(TextOpen, AnUnnamedRecordForWritingReportsAFailedDeviceQuery) {
   Program p;
-  p.fault(0x4400, FaultKind::fail, 6, 1);
+  p.fault(0x4400, InterruptFaultKind::fail, 6, 1);
   TextRecord out;
   p.runtime.AssignTextFile(out, "");
   p.runtime.RewriteText(out);
@@ -209,7 +209,7 @@ TEST(TextRead, AFailedReadLeavesNothingToRead) {
   p.runtime.AssignTextFile(file, "Long Text File.txt");
   p.runtime.ResetText(file);
   EXPECT_EQ(p.runtime.ReadLineText(file).str(), first);
-  p.fault(0x3F00, FaultKind::fail, 30, 1);
+  p.fault(0x3F00, InterruptFaultKind::fail, 30, 1);
   EXPECT_EQ(p.runtime.ReadLineText(file).str(), "");
   EXPECT_EQ(p.runtime.io_result(), 30);
   EXPECT_EQ(p.runtime.ReadLineText(file).str(), "second");
@@ -251,7 +251,7 @@ TEST(TextOpen, AFailedSeekOfAppendClosesTheHandleItOpened) {
   p.test.write_file("Log File.txt", "one\r\n");
   TextRecord file;
   p.runtime.AssignTextFile(file, "Log File.txt");
-  p.fault(0x4202, FaultKind::fail, 6, 1);
+  p.fault(0x4202, InterruptFaultKind::fail, 6, 1);
   p.runtime.AppendText(file);
   EXPECT_EQ(p.runtime.io_result(), 6);
   EXPECT_EQ(file.mode, runtime::mode_closed);

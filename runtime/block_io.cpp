@@ -38,7 +38,7 @@ Moved transfer(Runtime& runtime, uint16_t handle, Byte* bytes, uint32_t total) {
   while (moved.bytes < total) {
     const auto piece =
         static_cast<uint16_t>(std::min<uint32_t>(total - moved.bytes, DosRoute::largest_piece));
-    platform::Registers regs = DosRoute::registers(writing ? 0x4000 : 0x3F00);
+    platform::machine::Registers regs = DosRoute::registers(writing ? 0x4000 : 0x3F00);
     regs.bx = handle;
     const std::span<Byte> part(bytes + moved.bytes, piece);
     if constexpr (writing) {
@@ -80,7 +80,7 @@ constexpr uint8_t from_start = 0, from_current = 1, from_end = 2;
 // whose code is then pending.
 std::optional<uint32_t> move_pointer(Runtime& runtime, uint16_t handle, uint8_t how,
                                      uint32_t offset) {
-  platform::Registers regs = DosRoute::registers(static_cast<uint16_t>(0x4200 | how));
+  platform::machine::Registers regs = DosRoute::registers(static_cast<uint16_t>(0x4200 | how));
   regs.bx = handle;
   regs.cx = static_cast<uint16_t>(offset >> 16);
   regs.dx = static_cast<uint16_t>(offset);

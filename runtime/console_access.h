@@ -6,7 +6,7 @@
 
 #include "runtime/lstring.h"
 
-namespace platform {
+namespace platform::console {
 class Console;
 }
 
@@ -14,7 +14,7 @@ namespace runtime {
 
 class ConsoleAccess {
  public:
-  explicit ConsoleAccess(platform::Console& console) : console_(console) {}
+  explicit ConsoleAccess(platform::console::Console& console) : console_(console) {}
 
   void text_colour(uint8_t colour);  // 0-31
   void background(uint8_t colour);   // 0-7
@@ -26,7 +26,7 @@ class ConsoleAccess {
   void break_check(bool on);
 
  private:
-  platform::Console& console_;
+  platform::console::Console& console_;
 };
 
 }  // namespace runtime

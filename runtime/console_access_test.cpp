@@ -10,7 +10,7 @@ namespace runtime {
 namespace {
 
 TEST(ConsoleAccess, ColoursTextAndLinesReachTheScreen) {
-  auto console = platform::Console::in_memory("typed\r");
+  auto console = platform::console::Console::in_memory("typed\r");
   ConsoleAccess access(*console);
   access.text_colour(27);
   access.background(1);
@@ -22,10 +22,10 @@ TEST(ConsoleAccess, ColoursTextAndLinesReachTheScreen) {
   access.end_line();
   access.text_colour(12);
   EXPECT_EQ(access.read_line().view(), "typed");
-  const platform::Screen& screen = console->screen();
-  EXPECT_EQ(screen.at(0, 0), (platform::Cell{' ', 0x9B}));
-  EXPECT_EQ(screen.at(0, 7), (platform::Cell{'\0', 0x9B}));
-  EXPECT_EQ(screen.at(0, 8), (platform::Cell{'-', 0x1D}));
+  const platform::console::Screen& screen = console->screen();
+  EXPECT_EQ(screen.at(0, 0), (platform::console::Cell{' ', 0x9B}));
+  EXPECT_EQ(screen.at(0, 7), (platform::console::Cell{'\0', 0x9B}));
+  EXPECT_EQ(screen.at(0, 8), (platform::console::Cell{'-', 0x1D}));
   EXPECT_EQ(screen.row_text(1).substr(0, 6), "typed ");
   EXPECT_EQ(screen.at(1, 0).attribute, 0x1C);
   EXPECT_EQ(screen.at(24, 79).attribute, 0x9B);  // cleared in the colours of that moment
@@ -33,7 +33,7 @@ TEST(ConsoleAccess, ColoursTextAndLinesReachTheScreen) {
 }
 
 TEST(ConsoleAccess, BreakCheckStartsOnAndCanBeSwitchedOff) {
-  auto console = platform::Console::in_memory();
+  auto console = platform::console::Console::in_memory();
   ConsoleAccess access(*console);
   EXPECT_TRUE(console->break_check());
   access.break_check(false);

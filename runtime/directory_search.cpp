@@ -23,7 +23,7 @@ constexpr size_t longest_found_name = 12;
 
 LString Runtime::FindFirstName(const LString& pattern) {
   dos_.call_with_record(DosRoute::registers(0x1A00));
-  platform::Registers regs = DosRoute::registers(0x4E00);
+  platform::machine::Registers regs = DosRoute::registers(0x4E00);
   regs.cx = match_everything;
   regs = dos_.call_with_name(regs, pattern.view().substr(0, longest_pattern));
   dos_error = regs.carry() ? regs.ax : 0;
@@ -37,7 +37,7 @@ LString Runtime::FindFirstName(const LString& pattern) {
 uint16_t Runtime::ExpandEmptyPath(LString& path) {
   const char drive = static_cast<char>('A' + dos_.call(DosRoute::registers(0x1900)).al());
   // DL = 0: the current drive.
-  const platform::Registers regs = dos_.call_for_answer(DosRoute::registers(0x4700));
+  const platform::machine::Registers regs = dos_.call_for_answer(DosRoute::registers(0x4700));
   path = LString(std::string{drive, ':', '\\'});
   if (regs.carry()) {
     set_io_result(regs.ax);

@@ -7,7 +7,8 @@
 
 namespace runtime {
 
-namespace area = platform::transfer_area;
+using platform::machine::Registers;
+namespace area = platform::machine::transfer_area;
 static_assert(DosRoute::largest_piece == area::data_size);
 
 namespace {
@@ -17,34 +18,34 @@ constexpr uint16_t windows_version_query = 0x160A;
 
 }  // namespace
 
-platform::Registers DosRoute::registers(uint16_t function) {
-  platform::Registers regs;
+Registers DosRoute::registers(uint16_t function) {
+  Registers regs;
   regs.ax = function;
   regs.ds = area::segment;
   regs.es = area::segment;
   return regs;
 }
 
-platform::Registers DosRoute::call(platform::Registers regs) {
+Registers DosRoute::call(Registers regs) {
   machine_.int21(regs);
   return regs;
 }
 
-platform::Registers DosRoute::call_with_name(platform::Registers regs, std::string_view name) {
+Registers DosRoute::call_with_name(Registers regs, std::string_view name) {
   machine_.memory().write_string(area::first_name, name.substr(0, longest_text));
   regs.ds = area::first_name.segment;
   regs.dx = area::first_name.offset;
   return call(regs);
 }
 
-platform::Registers DosRoute::call_with_path(platform::Registers regs, std::string_view path) {
+Registers DosRoute::call_with_path(Registers regs, std::string_view path) {
   machine_.memory().write_string(area::first_name, path.substr(0, longest_text));
   regs.ds = area::first_name.segment;
   regs.si = area::first_name.offset;
   return call(regs);
 }
 
-platform::Registers DosRoute::call_with_names(platform::Registers regs, std::string_view name,
+Registers DosRoute::call_with_names(Registers regs, std::string_view name,
                                               std::string_view second_name) {
   machine_.memory().write_string(area::second_name, second_name.substr(0, longest_text));
   regs.es = area::second_name.segment;
@@ -52,7 +53,7 @@ platform::Registers DosRoute::call_with_names(platform::Registers regs, std::str
   return call_with_name(regs, name);
 }
 
-platform::Registers DosRoute::call_for_answer(platform::Registers regs, std::string_view prefix) {
+Registers DosRoute::call_for_answer(Registers regs, std::string_view prefix) {
   const std::string_view kept = prefix.substr(0, longest_text);
   machine_.memory().write_block(
       area::answer, std::span(reinterpret_cast<const uint8_t*>(kept.data()), kept.size()));
@@ -61,7 +62,7 @@ platform::Registers DosRoute::call_for_answer(platform::Registers regs, std::str
   return call(regs);
 }
 
-platform::Registers DosRoute::call_with_path_for_answer(platform::Registers regs,
+Registers DosRoute::call_with_path_for_answer(Registers regs,
                                                         std::string_view path) {
   regs.es = area::answer.segment;
   regs.di = area::answer.offset;
@@ -72,13 +73,13 @@ std::string DosRoute::answer() const {
   return machine_.memory().read_string(area::answer, longest_text);
 }
 
-platform::Registers DosRoute::call_with_record(platform::Registers regs) {
+Registers DosRoute::call_with_record(Registers regs) {
   regs.ds = area::record.segment;
   regs.dx = area::record.offset;
   return call(regs);
 }
 
-platform::Registers DosRoute::call_with_record_input(platform::Registers regs,
+Registers DosRoute::call_with_record_input(Registers regs,
                                                      std::span<const uint8_t> bytes) {
   machine_.memory().write_block(area::record, bytes);
   regs.ds = area::record.segment;
@@ -90,7 +91,7 @@ void DosRoute::read_record(std::span<uint8_t> into) const {
   machine_.memory().read_block(area::record, into);
 }
 
-platform::Registers DosRoute::call_reading(platform::Registers regs, std::span<uint8_t> into) {
+Registers DosRoute::call_reading(Registers regs, std::span<uint8_t> into) {
   const auto count = static_cast<uint16_t>(std::min<size_t>(into.size(), largest_piece));
   regs.cx = count;
   regs.ds = area::data.segment;
@@ -100,7 +101,7 @@ platform::Registers DosRoute::call_reading(platform::Registers regs, std::span<u
   return regs;
 }
 
-platform::Registers DosRoute::call_writing(platform::Registers regs,
+Registers DosRoute::call_writing(Registers regs,
                                            std::span<const uint8_t> bytes) {
   const auto count = static_cast<uint16_t>(std::min<size_t>(bytes.size(), largest_piece));
   machine_.memory().write_block(area::data, bytes.first(count));
@@ -110,8 +111,8 @@ platform::Registers DosRoute::call_writing(platform::Registers regs,
   return call(regs);
 }
 
-platform::Registers DosRoute::windows_query() {
-  platform::Registers regs;
+Registers DosRoute::windows_query() {
+  Registers regs;
   regs.ax = windows_version_query;
   machine_.int2f(regs);
   return regs;

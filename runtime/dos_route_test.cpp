@@ -11,7 +11,7 @@
 namespace runtime {
 namespace {
 
-namespace area = platform::transfer_area;
+namespace area = platform::machine::transfer_area;
 
 class DosRouteTest : public RuntimeFixture {
  protected:
@@ -29,7 +29,7 @@ class DosRouteTest : public RuntimeFixture {
 
 // The version query reads no pointer, so each call shows only where the route put things.
 TEST_F(DosRouteTest, NamesAndPathsGoToTheirPlacesAndTheOtherRegistersStay) {
-  platform::Registers regs = DosRoute::registers(0x3000);
+  platform::machine::Registers regs = DosRoute::registers(0x3000);
   regs.bx = 0x1234;
   EXPECT_EQ(regs.ds, area::segment);
   EXPECT_EQ(regs.es, area::segment);
@@ -37,24 +37,24 @@ TEST_F(DosRouteTest, NamesAndPathsGoToTheirPlacesAndTheOtherRegistersStay) {
   route.call_with_name(regs, "NAME.TXT");
   auto call = only_call();
   EXPECT_EQ(call.before.bx, 0x1234);
-  EXPECT_EQ((platform::FarPtr{call.before.ds, call.before.dx}), area::first_name);
+  EXPECT_EQ((platform::machine::FarPtr{call.before.ds, call.before.dx}), area::first_name);
   EXPECT_EQ(call.ds_dx, "NAME.TXT");
 
   route.call_with_path(regs, "C:\\Long Path\\x");
   call = only_call();
-  EXPECT_EQ((platform::FarPtr{call.before.ds, call.before.si}), area::first_name);
+  EXPECT_EQ((platform::machine::FarPtr{call.before.ds, call.before.si}), area::first_name);
   EXPECT_EQ(call.ds_si, "C:\\Long Path\\x");
 
   route.call_with_names(regs, "OLD.TXT", "NEW.TXT");
   call = only_call();
   EXPECT_EQ(call.ds_dx, "OLD.TXT");
-  EXPECT_EQ((platform::FarPtr{call.before.es, call.before.di}), area::second_name);
+  EXPECT_EQ((platform::machine::FarPtr{call.before.es, call.before.di}), area::second_name);
   EXPECT_EQ(call.es_di, "NEW.TXT");
 
   route.call_with_path_for_answer(regs, "TUNE.SID");
   call = only_call();
   EXPECT_EQ(call.ds_si, "TUNE.SID");
-  EXPECT_EQ((platform::FarPtr{call.before.es, call.before.di}), area::answer);
+  EXPECT_EQ((platform::machine::FarPtr{call.before.es, call.before.di}), area::answer);
 
   const std::string longest(300, 'n');
   route.call_with_name(regs, longest);
@@ -66,16 +66,16 @@ TEST_F(DosRouteTest, TheAnswerStandsBehindItsPrefix) {
   std::filesystem::create_directories(host("SUB"));
   rt.ChangeDir("SUB");
   pc.recorder().clear();
-  const platform::Registers regs = route.call_for_answer(DosRoute::registers(0x4700), "C:\\");
+  const platform::machine::Registers regs = route.call_for_answer(DosRoute::registers(0x4700), "C:\\");
   EXPECT_FALSE(regs.carry());
-  EXPECT_EQ((platform::FarPtr{regs.ds, regs.si}), area::answer + 3);
+  EXPECT_EQ((platform::machine::FarPtr{regs.ds, regs.si}), area::answer + 3);
   EXPECT_EQ(route.answer(), "C:\\SUB");
 }
 
 TEST_F(DosRouteTest, DataGoesOutWholeAndComesBackAsFarAsTheCallReported) {
   write_file("A.DAT", "");
   const auto handle = route.call_with_name(DosRoute::registers(0x3D02), "A.DAT").ax;
-  platform::Registers regs = DosRoute::registers(0x4000);
+  platform::machine::Registers regs = DosRoute::registers(0x4000);
   regs.bx = handle;
   const std::string text = "abcdef";
   regs = route.call_writing(regs, std::span(reinterpret_cast<const uint8_t*>(text.data()), 6));

@@ -10,10 +10,10 @@ namespace runtime {
 
 // The characters of the command tail whose length byte stands at `at` (80h in the prefix),
 // at most the 127 that the prefix has room for.
-std::string command_tail(const platform::RealMemory& memory, platform::FarPtr at);
+std::string command_tail(const platform::machine::RealMemory& memory, platform::machine::FarPtr at);
 
 // The path behind the environment's strings, their closing empty string and a 16-bit word,
 // at most 255 characters; empty when the block does not end within the 32 KiB DOS allows.
-LString program_path(const platform::RealMemory& memory);
+LString program_path(const platform::machine::RealMemory& memory);
 
 }  // namespace runtime

@@ -10,11 +10,11 @@
 namespace runtime {
 namespace {
 
-constexpr platform::FarPtr tail_at{platform::psp_segment, 0x80};
-constexpr platform::FarPtr environment_word_at{platform::psp_segment, 0x2C};
+constexpr platform::machine::FarPtr tail_at{platform::machine::psp_segment, 0x80};
+constexpr platform::machine::FarPtr environment_word_at{platform::machine::psp_segment, 0x2C};
 
 TEST(ProgramPrefix, TheCommandTailIsCutToTheRoomOfThePrefix) {
-  platform::RealMemory memory;
+  platform::machine::RealMemory memory;
   for (uint16_t i = 1; i <= 0xFF; ++i) memory.write8(tail_at + i, 'a');
   memory.write8(tail_at, 5);
   EXPECT_EQ(command_tail(memory, tail_at), "aaaaa");
@@ -25,9 +25,9 @@ TEST(ProgramPrefix, TheCommandTailIsCutToTheRoomOfThePrefix) {
 TEST(ProgramPrefix, AnEnvironmentWithoutItsEndWithin32KiBHasNoProgramPath) {
   // A block placed far from the prefix, so that its length does not reach into it.
   constexpr uint16_t block_segment = 0x2000;
-  platform::RealMemory memory;
+  platform::machine::RealMemory memory;
   memory.write16(environment_word_at, block_segment);
-  const platform::FarPtr block{block_segment, 0};
+  const platform::machine::FarPtr block{block_segment, 0};
   // One string of 40 KiB: the empty string that closes the block comes too late.
   for (uint16_t i = 0; i < 0xA000; ++i) memory.write8(block + i, 'X');
   memory.write8(block + 0xA000, 0);

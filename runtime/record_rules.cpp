@@ -15,7 +15,7 @@ constexpr uint16_t last_standard_handle = 4;
 
 HandleClose runtime_handle_close(DosRoute& route) {
   return [&route](uint16_t handle) {
-    platform::Registers regs = DosRoute::registers(0x3E00);
+    platform::machine::Registers regs = DosRoute::registers(0x3E00);
     regs.bx = handle;
     regs = route.call(regs);
     return regs.carry() ? regs.ax : uint16_t{0};

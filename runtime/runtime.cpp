@@ -8,7 +8,7 @@
 
 namespace runtime {
 
-Runtime::Runtime(platform::Machine& machine) : machine_(machine), dos_(machine) {
+Runtime::Runtime(platform::pc::Machine& machine) : machine_(machine), dos_(machine) {
   install_short_versions();
   // Unnamed records stand for the standard handles; opening them calls no DOS function.
   bind_text_record(*this, input_, "");
@@ -27,7 +27,7 @@ void Runtime::install_short_versions() {
 }
 
 void Runtime::Halt(uint8_t exit_code) {
-  platform::Registers regs;
+  platform::machine::Registers regs;
   regs.ax = static_cast<uint16_t>(0x4C00 | exit_code);
   dos_.call(regs);
   // Function 4Ch unwinds to the machine's run call; a machine that let it return would

@@ -12,7 +12,7 @@
 #include "runtime/records.h"
 #include "runtime/routing_table.h"
 
-namespace platform {
+namespace platform::pc {
 class Machine;
 }
 
@@ -27,11 +27,11 @@ constexpr uint16_t error_name_too_long = 201;
 
 class Runtime {
  public:
-  explicit Runtime(platform::Machine& machine);
+  explicit Runtime(platform::pc::Machine& machine);
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  platform::Machine& machine() { return machine_; }
+  platform::pc::Machine& machine() { return machine_; }
   // The route of every DOS call the runtime makes.
   DosRoute& dos() { return dos_; }
 
@@ -119,7 +119,7 @@ class Runtime {
   // Fills every slot with the runtime's own short-name version.
   void install_short_versions();
 
-  platform::Machine& machine_;
+  platform::pc::Machine& machine_;
   DosRoute dos_;
   uint16_t io_result_ = 0;
   RoutingTable routes_;

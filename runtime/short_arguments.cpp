@@ -13,7 +13,7 @@ namespace runtime {
 
 namespace {
 
-constexpr platform::FarPtr command_tail_at{platform::psp_segment, 0x80};
+constexpr platform::machine::FarPtr command_tail_at{platform::machine::psp_segment, 0x80};
 
 bool separates(char c) { return static_cast<uint8_t>(c) <= 0x20; }
 

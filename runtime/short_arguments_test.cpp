@@ -11,7 +11,7 @@ namespace {
 class ShortArguments : public RuntimeFixture {
  protected:
   void set_tail(const std::string& tail) {
-    const platform::FarPtr at{platform::psp_segment, 0x80};
+    const platform::machine::FarPtr at{platform::machine::psp_segment, 0x80};
     machine.memory().write8(at, static_cast<uint8_t>(tail.size()));
     for (size_t i = 0; i < tail.size(); ++i) {
       machine.memory().write8(at + static_cast<uint16_t>(1 + i), static_cast<uint8_t>(tail[i]));
@@ -56,7 +56,7 @@ TEST_F(ShortArguments, ArgumentZeroIsEmptyBeforeDos3) {
 
 TEST_F(ShortArguments, ArgumentZeroIsCutTo255Characters) {
   const std::string path = "C:\\" + std::string(300, 'P');
-  platform::write_program_prefix(machine.memory(), "", path);
+  platform::machine::write_program_prefix(machine.memory(), "", path);
   EXPECT_EQ(rt.ArgString(0).str(), path.substr(0, 255));
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 
 void call_with_directory(Runtime& runtime, uint16_t function, const LString& name) {
-  const platform::Registers regs =
+  const platform::machine::Registers regs =
       runtime.dos().call_with_name(DosRoute::registers(function), name.view());
   if (regs.carry()) runtime.set_io_result(regs.ax);
 }
@@ -23,7 +23,7 @@ uint8_t current_drive(Runtime& runtime) {
 // True when the drive of that letter (either case) is the current one afterwards.
 bool select_drive(Runtime& runtime, char letter) {
   const auto drive = static_cast<uint8_t>((static_cast<uint8_t>(letter) & 0xDF) - 'A');
-  platform::Registers regs = DosRoute::registers(0x0E00);
+  platform::machine::Registers regs = DosRoute::registers(0x0E00);
   regs.set_dl(drive);
   runtime.dos().call(regs);
   return current_drive(runtime) == drive;
@@ -31,7 +31,7 @@ bool select_drive(Runtime& runtime, char letter) {
 
 void ChangeDir(Runtime& runtime, const LString& name) {
   if (name.size() >= 2 && name[2] == ':') {
-    if (!select_drive(runtime, name[1])) runtime.set_io_result(code_of(platform::DosError::invalid_drive));
+    if (!select_drive(runtime, name[1])) runtime.set_io_result(code_of(platform::dos::DosError::invalid_drive));
     // A drive alone changes only the current drive.
     if (name.size() == 2) return;
   }
@@ -41,7 +41,7 @@ void ChangeDir(Runtime& runtime, const LString& name) {
 void GetDir(Runtime& runtime, uint8_t drive, LString& result, uint16_t capacity) {
   const char letter =
       static_cast<char>(drive == 0 ? 'A' + current_drive(runtime) : '@' + drive);
-  platform::Registers regs = DosRoute::registers(0x4700);
+  platform::machine::Registers regs = DosRoute::registers(0x4700);
   regs.set_dl(drive);
   regs = runtime.dos().call_for_answer(regs);
   // A failure, such as a drive that does not exist, leaves the caller's text as it was.

@@ -20,14 +20,14 @@ void CloseFile(Runtime& runtime, FileRecord& file) {
 // Reset and rewrite share everything but the DOS call and the standard handle that an
 // empty name stands for.
 void open_file(Runtime& runtime, FileRecord& file, uint16_t record_size,
-               const platform::Registers& call, uint16_t unnamed_handle) {
+               const platform::machine::Registers& call, uint16_t unnamed_handle) {
   if (!ready_to_open(runtime, file, [&runtime](FileRecord& open) { CloseFile(runtime, open); })) {
     return;
   }
   uint16_t handle = unnamed_handle;
   const std::string_view name = record_name(file.name);
   if (!name.empty()) {
-    const platform::Registers regs = runtime.dos().call_with_name(call, name);
+    const platform::machine::Registers regs = runtime.dos().call_with_name(call, name);
     if (regs.carry()) {
       runtime.set_io_result(regs.ax);
       return;
@@ -41,25 +41,25 @@ void open_file(Runtime& runtime, FileRecord& file, uint16_t record_size,
 
 void ResetFile(Runtime& runtime, FileRecord& file, uint16_t record_size) {
   // The caller's whole file_mode, sharing bits included, is the open's AL.
-  const platform::Registers call =
+  const platform::machine::Registers call =
       DosRoute::registers(static_cast<uint16_t>(0x3D00 | runtime.file_mode));
   open_file(runtime, file, record_size, call, standard_input);
 }
 
 void RewriteFile(Runtime& runtime, FileRecord& file, uint16_t record_size) {
-  platform::Registers call = DosRoute::registers(0x3C00);
+  platform::machine::Registers call = DosRoute::registers(0x3C00);
   call.cx = 0;  // create or truncate, no attributes
   open_file(runtime, file, record_size, call, standard_output);
 }
 
 void EraseFile(Runtime& runtime, RecordRef file) {
-  const platform::Registers regs =
+  const platform::machine::Registers regs =
       runtime.dos().call_with_name(DosRoute::registers(0x4100), record_name(file.name));
   if (regs.carry()) runtime.set_io_result(regs.ax);
 }
 
 void RenameFile(Runtime& runtime, FileRecord& file, const LString& new_name) {
-  const platform::Registers regs = runtime.dos().call_with_names(
+  const platform::machine::Registers regs = runtime.dos().call_with_names(
       DosRoute::registers(0x5600), record_name(file.name), new_name.view());
   if (regs.carry()) {
     runtime.set_io_result(regs.ax);

@@ -15,7 +15,7 @@ constexpr uint16_t attribute_directory = 0x10;
 std::string_view up_to_zero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 bool names_file(Runtime& runtime, const LString& candidate) {
-  const platform::Registers regs =
+  const platform::machine::Registers regs =
       runtime.dos().call_with_name(DosRoute::registers(0x4300), candidate.view());
   return !regs.carry() && (regs.cx & (attribute_directory | attribute_volume_label)) == 0;
 }

@@ -14,7 +14,7 @@ namespace runtime {
 namespace {
 
 uint16_t TextRead(Runtime& runtime, TextRecord& file) {
-  platform::Registers regs = DosRoute::registers(0x3F00);
+  platform::machine::Registers regs = DosRoute::registers(0x3F00);
   regs.bx = file.handle;
   const uint16_t count = std::min(file.buffer_size, DosRoute::largest_piece);
   regs = runtime.dos().call_reading(regs, std::span(file.buffer_ptr, count));
@@ -26,7 +26,7 @@ uint16_t TextRead(Runtime& runtime, TextRecord& file) {
 // One piece on registers of the runtime's own.
 PieceWrite piece_write(Runtime& runtime) {
   return [&runtime](uint16_t handle, std::span<const uint8_t> piece) {
-    platform::Registers regs = DosRoute::registers(0x4000);
+    platform::machine::Registers regs = DosRoute::registers(0x4000);
     regs.bx = handle;
     return runtime.dos().call_writing(regs, piece);
   };
@@ -45,15 +45,15 @@ uint16_t TextClose(Runtime& runtime, TextRecord& file) {
 }
 
 // The handle of a named file: AX on success, else the DOS code.
-uint16_t open_named(Runtime& runtime, TextRecord& file, const platform::Registers& call) {
-  const platform::Registers regs = runtime.dos().call_with_name(call, record_name(file.name));
+uint16_t open_named(Runtime& runtime, TextRecord& file, const platform::machine::Registers& call) {
+  const platform::machine::Registers regs = runtime.dos().call_with_name(call, record_name(file.name));
   if (regs.carry()) return regs.ax;
   file.handle = regs.ax;
   return 0;
 }
 
 uint16_t seek_to_end(Runtime& runtime, TextRecord& file) {
-  platform::Registers regs = DosRoute::registers(0x4202);
+  platform::machine::Registers regs = DosRoute::registers(0x4202);
   regs.bx = file.handle;
   regs = runtime.dos().call(regs);
   return regs.carry() ? regs.ax : 0;
@@ -103,7 +103,8 @@ uint16_t write_text_buffer(TextRecord& file, const PieceWrite& write, ShortCount
   file.buffer_pos = 0;
   for (uint16_t written = 0; written < count;) {
     const uint16_t size = std::min<uint16_t>(static_cast<uint16_t>(count - written), DosRoute::largest_piece);
-    const platform::Registers regs = write(file.handle, std::span<const uint8_t>(file.buffer_ptr + written, size));
+    const platform::machine::Registers regs =
+        write(file.handle, std::span<const uint8_t>(file.buffer_ptr + written, size));
     if (regs.carry()) return regs.ax;
     if (regs.ax < size) return short_count == ShortCount::is_an_error ? error_short_write : 0;
     written = static_cast<uint16_t>(written + size);

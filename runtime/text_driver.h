@@ -19,7 +19,7 @@ void use_runtime_text_driver(Runtime& runtime, TextRecord& file);
 
 // Raises DOS function 40h on the handle with one piece of the buffer, the way the driver
 // that bound the record raises DOS; gives the registers the call left.
-using PieceWrite = std::function<platform::Registers(uint16_t handle, std::span<const uint8_t> piece)>;
+using PieceWrite = std::function<platform::machine::Registers(uint16_t handle, std::span<const uint8_t> piece)>;
 
 // A file that takes fewer bytes than it was given is full; a device takes what it takes.
 enum class ShortCount : uint8_t { is_an_error, is_none };

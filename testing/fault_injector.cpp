@@ -3,14 +3,14 @@
 namespace platform {
 namespace {
 
-bool hits(const Fault& fault, const Registers& regs, uint32_t call_number) {
+bool hits(const InterruptFault& fault, const machine::Registers& regs, uint32_t call_number) {
   if (fault.call_index) return *fault.call_index == call_number;
   return (regs.ax & fault.ax_mask) == (fault.ax & fault.ax_mask);
 }
 
-bool moves_bytes(const Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
+bool moves_bytes(const machine::Registers& regs) { return regs.ah() == 0x3F || regs.ah() == 0x40; }
 
-void shorten(const Fault& fault, Registers& regs, const InterruptService& serve) {
+void shorten(const InterruptFault& fault, machine::Registers& regs, const pc::InterruptHandler& serve) {
   const uint16_t asked = regs.cx;
   if (!moves_bytes(regs) || fault.count >= asked) return serve(regs);
   // A count of 0 must not reach the kernel: a write of no bytes is DOS's truncation.
@@ -26,21 +26,22 @@ void shorten(const Fault& fault, Registers& regs, const InterruptService& serve)
 
 }  // namespace
 
-void FaultInjector::observe(uint8_t number, Registers& regs, const InterruptService& serve) {
+void FaultInjector::observe(uint8_t number, machine::Registers& regs, const pc::InterruptHandler& serve) {
   if (number != 0x21) return serve(regs);
   const uint32_t call_number = int21_calls_++;
-  const std::optional<Fault> fault = faults_.take([&](const Fault& f) { return hits(f, regs, call_number); });
+  const std::optional<InterruptFault> fault =
+      faults_.take([&](const InterruptFault& f) { return hits(f, regs, call_number); });
   if (!fault) return serve(regs);
   switch (fault->kind) {
-    case FaultKind::fail:
+    case InterruptFaultKind::fail:
       regs.ax = fault->code;
       regs.set_carry(true);
       return;
-    case FaultKind::unsupported:
+    case InterruptFaultKind::unsupported:
       regs.ax = 0x7100;
       regs.set_carry(true);
       return;
-    case FaultKind::short_count:
+    case InterruptFaultKind::short_count:
       return shorten(*fault, regs, serve);
   }
 }

@@ -12,33 +12,33 @@
 
 namespace platform {
 
-enum class FaultKind {
+enum class InterruptFaultKind {
   fail,         // carry set, AX = code, nothing done
   short_count,  // a read or write moves `count` bytes at most
   unsupported,  // carry set, AX = 7100h, nothing done
 };
 
-struct Fault {
+struct InterruptFault {
   uint16_t ax = 0;            // the function to hit, compared with AX under ax_mask
   uint16_t ax_mask = 0xFF00;  // 0xFF00: any AL; 0xFFFF: exactly this AX
   std::optional<uint32_t> call_index;  // only the INT 21h call with this number (0 = first)
-  FaultKind kind = FaultKind::fail;
-  uint16_t code = code_of(DosError::access_denied);
+  InterruptFaultKind kind = InterruptFaultKind::fail;
+  uint16_t code = dos::code_of(dos::DosError::access_denied);
   uint16_t count = 0;
   uint32_t times = 1;  // matching calls to hit; 0: every one
 };
 
-class FaultInjector : public InterruptObserver {
+class FaultInjector : public pc::InterruptObserver {
  public:
   // The next matching INT 21h calls are answered by the fault instead.
-  void arm(const Fault& fault) { faults_.arm(fault); }
+  void arm(const InterruptFault& fault) { faults_.arm(fault); }
   // The number of INT 21h calls seen so far, which a fault's call_index counts.
   uint32_t int21_calls() const { return int21_calls_; }
 
-  void observe(uint8_t number, Registers& regs, const InterruptService& serve) override;
+  void observe(uint8_t number, machine::Registers& regs, const pc::InterruptHandler& serve) override;
 
  private:
-  ArmedFaults<Fault> faults_;
+  ArmedFaults<InterruptFault> faults_;
   uint32_t int21_calls_ = 0;
 };
 

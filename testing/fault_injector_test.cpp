@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-Fault fault(uint16_t ax, FaultKind kind) {
-  Fault f;
+InterruptFault fault(uint16_t ax, InterruptFaultKind kind) {
+  InterruptFault f;
   f.ax = ax;
   f.kind = kind;
   return f;
@@ -21,20 +21,20 @@ TEST(FaultInjector, HitsTheChosenCallsOnly) {
   TestMachine t;
   t.write_file("DATA.BIN", "0123456789");
   const uint16_t handle = t.call(0x3D02, "DATA.BIN").ax;
-  Registers read;
+  machine::Registers read;
   read.bx = handle;
   read.cx = 8;
-  read.dx = transfer_area::data.offset;
+  read.dx = machine::transfer_area::data.offset;
 
-  Fault short_read = fault(0x3F00, FaultKind::short_count);
+  InterruptFault short_read = fault(0x3F00, InterruptFaultKind::short_count);
   short_read.count = 3;
   t.faults().arm(short_read);
-  Registers after = t.call(0x3F00, read);
+  machine::Registers after = t.call(0x3F00, read);
   EXPECT_EQ(after.ax, 3);
   EXPECT_EQ(after.cx, 8) << "CX is the caller's again";
   EXPECT_EQ(t.call(0x3F00, read).ax, 7) << "one hit only";
 
-  Fault failed_close = fault(0x3E00, FaultKind::fail);
+  InterruptFault failed_close = fault(0x3E00, InterruptFaultKind::fail);
   failed_close.code = 0x1F;
   t.faults().arm(failed_close);
   after = t.call(0x3E00, read);
@@ -42,13 +42,13 @@ TEST(FaultInjector, HitsTheChosenCallsOnly) {
   EXPECT_EQ(after.ax, 0x1F);
   EXPECT_FALSE(t.call(0x3E00, read).carry()) << "the failed close did nothing";
 
-  Fault unsupported = fault(0x716C, FaultKind::unsupported);
+  InterruptFault unsupported = fault(0x716C, InterruptFaultKind::unsupported);
   unsupported.ax_mask = 0xFFFF;
   unsupported.times = 0;
   t.faults().arm(unsupported);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(t.call(0x716C, "DATA.BIN").ax, 0x7100);
 
-  Fault second_next = fault(0, FaultKind::fail);
+  InterruptFault second_next = fault(0, InterruptFaultKind::fail);
   second_next.call_index = t.faults().int21_calls() + 1;
   second_next.code = 2;
   t.faults().arm(second_next);
@@ -65,15 +65,15 @@ TEST(FaultInjector, ShortCountOfNothingMovesNoByteAndLeavesTheFileAlone) {
     t.write_file("DATA.BIN", "0123456789");
     const uint16_t handle = t.call(0x3D02, "DATA.BIN").ax;
     EXPECT_EQ(t.call(0x4200, Regs().bx(handle).dx(4)).ax, 4);
-    t.memory().write_string(transfer_area::data, "abcd");
-    Fault nothing = fault(function, FaultKind::short_count);
+    t.memory().write_string(machine::transfer_area::data, "abcd");
+    InterruptFault nothing = fault(function, InterruptFaultKind::short_count);
     nothing.count = 0;
     t.faults().arm(nothing);
-    const Registers after = t.call(function, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+    const machine::Registers after = t.call(function, Regs().bx(handle).cx(4).dx(machine::transfer_area::data.offset));
     EXPECT_FALSE(after.carry());
     EXPECT_EQ(after.ax, 0);
     EXPECT_EQ(after.cx, 4);
-    EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "abcd") << "nothing was read";
+    EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 4), "abcd") << "nothing was read";
     EXPECT_EQ(t.call(0x4201, Regs().bx(handle)).ax, 4) << "the file pointer stayed";
     EXPECT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
     EXPECT_EQ(t.read_file("DATA.BIN"), "0123456789");

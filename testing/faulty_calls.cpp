@@ -15,7 +15,7 @@ const std::string no_path;
 // A read or a write: a fault with a count cuts it short instead of failing it. No byte to
 // move is what the host answers at the end of a file or of the disk.
 template <typename Bytes, typename Host>
-int moved_or_failed(const std::optional<Fault>& fault, Bytes bytes, size_t& moved, Host&& host) {
+int moved_or_failed(const std::optional<HostCallFault>& fault, Bytes bytes, size_t& moved, Host&& host) {
   if (fault && !fault->at_most) return fault->error;
   moved = 0;
   if (fault) bytes = bytes.first(std::min(bytes.size(), *fault->at_most));
@@ -24,11 +24,11 @@ int moved_or_failed(const std::optional<Fault>& fault, Bytes bytes, size_t& move
 
 }  // namespace
 
-std::string_view name_of(Call call) { return call_names[static_cast<size_t>(call)]; }
+std::string_view name_of(HostCall call) { return call_names[static_cast<size_t>(call)]; }
 
-std::optional<Fault> FaultyCalls::hit(Call call, const std::string& path) {
+std::optional<HostCallFault> FaultyCalls::hit(HostCall call, const std::string& path) {
   recorded_.push_back({call, path});
-  return faults_.take([&](Fault& fault) {
+  return faults_.take([&](HostCallFault& fault) {
     if (fault.call != call || (!fault.path.empty() && fault.path != path)) return false;
     if (fault.skip == 0) return true;
     --fault.skip;
@@ -37,8 +37,8 @@ std::optional<Fault> FaultyCalls::hit(Call call, const std::string& path) {
 }
 
 template <typename Host>
-int FaultyCalls::unless_hit(Call call, const std::string& path, Host&& host) {
-  if (const std::optional<Fault> fault = hit(call, path)) return fault->error;
+int FaultyCalls::unless_hit(HostCall call, const std::string& path, Host&& host) {
+  if (const std::optional<HostCallFault> fault = hit(call, path)) return fault->error;
   return host();
 }
 
@@ -52,7 +52,7 @@ const std::string& FaultyCalls::path_of(int fd) const {
 #define VELKO_FIRST(first, ...) first
 #define VELKO_HOST_CALL_fails(name, parameters, arguments)                                             \
   int FaultyCalls::name parameters {                                                                   \
-    return unless_hit(Call::name, path_of(VELKO_FIRST arguments), [&] { return posix_.name arguments; }); \
+    return unless_hit(HostCall::name, path_of(VELKO_FIRST arguments), [&] { return posix_.name arguments; }); \
   }
 #define VELKO_HOST_CALL_own(name, parameters, arguments)
 #define VELKO_HOST_CALL_BODY(name, faulty, parameters, arguments) VELKO_HOST_CALL_##faulty(name, parameters, arguments)
@@ -63,32 +63,32 @@ VELKO_HOST_CALLS(VELKO_HOST_CALL_BODY, VELKO_HOST_CALL_BODY)
 #undef VELKO_FIRST
 
 int FaultyCalls::open(const std::string& path, int flags, mode_t mode, int& fd) {
-  const int error = unless_hit(Call::open, path, [&] { return posix_.open(path, flags, mode, fd); });
+  const int error = unless_hit(HostCall::open, path, [&] { return posix_.open(path, flags, mode, fd); });
   if (error == 0) opened_[fd] = path;
   return error;
 }
 
 // A close that fails still gives the descriptor back, as Linux's does.
 int FaultyCalls::close(int fd) {
-  const std::optional<Fault> fault = hit(Call::close, path_of(fd));
+  const std::optional<HostCallFault> fault = hit(HostCall::close, path_of(fd));
   opened_.erase(fd);
   const int error = posix_.close(fd);
   return fault ? fault->error : error;
 }
 
 int FaultyCalls::duplicate(int fd, int& copy) {
-  const int error = unless_hit(Call::duplicate, path_of(fd), [&] { return posix_.duplicate(fd, copy); });
+  const int error = unless_hit(HostCall::duplicate, path_of(fd), [&] { return posix_.duplicate(fd, copy); });
   if (error == 0) opened_[copy] = path_of(fd);
   return error;
 }
 
 int FaultyCalls::pread(int fd, std::span<uint8_t> into, off_t at, size_t& moved) {
-  return moved_or_failed(hit(Call::pread, path_of(fd)), into, moved,
+  return moved_or_failed(hit(HostCall::pread, path_of(fd)), into, moved,
                          [&](std::span<uint8_t> asked) { return posix_.pread(fd, asked, at, moved); });
 }
 
 int FaultyCalls::pwrite(int fd, std::span<const uint8_t> bytes, off_t at, size_t& moved) {
-  return moved_or_failed(hit(Call::pwrite, path_of(fd)), bytes, moved,
+  return moved_or_failed(hit(HostCall::pwrite, path_of(fd)), bytes, moved,
                          [&](std::span<const uint8_t> asked) { return posix_.pwrite(fd, asked, at, moved); });
 }
 

@@ -19,12 +19,12 @@ namespace platform::host {
 // The calls by name, one for each call of the list whatever forms it has.
 #define VELKO_HOST_CALL_NAME(name, faulty, parameters, arguments) name,
 #define VELKO_HOST_CALL_FORM(name, faulty, parameters, arguments)
-enum class Call : uint8_t { VELKO_HOST_CALLS(VELKO_HOST_CALL_NAME, VELKO_HOST_CALL_FORM) };
+enum class HostCall : uint8_t { VELKO_HOST_CALLS(VELKO_HOST_CALL_NAME, VELKO_HOST_CALL_FORM) };
 
-std::string_view name_of(Call call);
+std::string_view name_of(HostCall call);
 
-struct Fault {
-  Call call = Call::open;
+struct HostCallFault {
+  HostCall call = HostCall::open;
   // Only calls on this host path, or on a descriptor opened from it; empty: any call.
   std::string path;
   uint32_t skip = 0;   // matching calls let through before the first one is hit
@@ -34,15 +34,15 @@ struct Fault {
   std::optional<size_t> at_most;
 };
 
-struct CallRecord {
-  Call call;
+struct HostCallRecord {
+  HostCall call;
   std::string path;  // the path acted on, or the one the descriptor was opened from
 };
 
 class FaultyCalls final : public Calls {
  public:
-  void inject(const Fault& fault) { faults_.arm(fault); }
-  const std::vector<CallRecord>& recorded() const { return recorded_; }
+  void inject(const HostCallFault& fault) { faults_.arm(fault); }
+  const std::vector<HostCallRecord>& recorded() const { return recorded_; }
   // The faults that have not hit all their calls yet.
   size_t armed() const { return faults_.size(); }
 
@@ -50,18 +50,18 @@ class FaultyCalls final : public Calls {
 
  private:
   // Records the call and gives the fault that hits it, counted off.
-  std::optional<Fault> hit(Call call, const std::string& path);
+  std::optional<HostCallFault> hit(HostCall call, const std::string& path);
   // The host's answer, unless a fault hits the call: then its errno.
   template <typename Host>
-  int unless_hit(Call call, const std::string& path, Host&& host);
+  int unless_hit(HostCall call, const std::string& path, Host&& host);
   // The path a call acts on: the one it names, or the one its descriptor was opened from.
   const std::string& path_of(const std::string& path) const { return path; }
   const std::string& path_of(int fd) const;
 
   PosixCalls posix_;
-  ArmedFaults<Fault> faults_;
+  ArmedFaults<HostCallFault> faults_;
   std::map<int, std::string> opened_;  // the path each open descriptor came from
-  std::vector<CallRecord> recorded_;
+  std::vector<HostCallRecord> recorded_;
 };
 
 }  // namespace platform::host

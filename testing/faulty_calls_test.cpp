@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-using host::Call;
+using host::HostCall;
 
 // Two files on the host, and the double over the host's calls.
 class FaultyCalls : public ::testing::Test {
@@ -23,8 +23,8 @@ class FaultyCalls : public ::testing::Test {
     t_.write_file("b", "b");
   }
 
-  void inject(Call call, uint32_t skip, uint32_t times, int error) {
-    host::Fault fault;
+  void inject(HostCall call, uint32_t skip, uint32_t times, int error) {
+    host::HostCallFault fault;
     fault.call = call;
     fault.path = a_;
     fault.skip = skip;
@@ -39,7 +39,7 @@ class FaultyCalls : public ::testing::Test {
 };
 
 TEST_F(FaultyCalls, AFaultHitsTheCallsOfItsKindAndPathFromTheNthOn) {
-  inject(Call::stat, 1, 2, EACCES);
+  inject(HostCall::stat, 1, 2, EACCES);
   std::vector<int> on_a, on_b;
   struct stat st {};
   for (int i = 0; i < 4; ++i) {
@@ -53,7 +53,7 @@ TEST_F(FaultyCalls, AFaultHitsTheCallsOfItsKindAndPathFromTheNthOn) {
 }
 
 TEST_F(FaultyCalls, ADescriptorCarriesThePathItWasOpenedFrom) {
-  inject(Call::pread, 0, 0, EIO);
+  inject(HostCall::pread, 0, 0, EIO);
   int fd = -1, copy = -1, other = -1;
   ASSERT_EQ(calls_.open(a_, O_RDONLY, 0, fd), 0);
   ASSERT_EQ(calls_.duplicate(fd, copy), 0);
@@ -65,14 +65,14 @@ TEST_F(FaultyCalls, ADescriptorCarriesThePathItWasOpenedFrom) {
   EXPECT_EQ(calls_.pread(other, {&byte, 1}, 0, moved), 0);
   EXPECT_EQ(moved, 1u);
 
-  inject(Call::close, 0, 1, EIO);
+  inject(HostCall::close, 0, 1, EIO);
   EXPECT_EQ(calls_.close(fd), EIO);
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor went all the same";
   EXPECT_EQ(calls_.close(copy), 0);
   EXPECT_EQ(calls_.close(other), 0);
 
   std::vector<std::string> recorded;
-  for (const host::CallRecord& call : calls_.recorded()) {
+  for (const host::HostCallRecord& call : calls_.recorded()) {
     recorded.push_back(std::string(host::name_of(call.call)) + " " + call.path);
   }
   EXPECT_EQ(recorded, (std::vector<std::string>{"open " + a_, "duplicate " + a_, "open " + b_, "pread " + a_,

@@ -15,24 +15,24 @@ namespace platform {
 // strings behind DS:DX, DS:SI and ES:DI before the call.
 struct InterruptRecord {
   uint8_t interrupt = 0;
-  Registers before, after;
+  machine::Registers before, after;
   std::string ds_dx, ds_si, es_di;
 };
 
-class InterruptRecorder : public InterruptObserver {
+class InterruptRecorder : public pc::InterruptObserver {
  public:
   // The memory of the machine it is installed on, where the strings are read.
-  explicit InterruptRecorder(const RealMemory& memory) : memory_(memory) {}
+  explicit InterruptRecorder(const machine::RealMemory& memory) : memory_(memory) {}
 
   void start() { recording_ = true; }
   void stop() { recording_ = false; }
   const std::vector<InterruptRecord>& records() const { return records_; }
   void clear() { records_.clear(); }
 
-  void observe(uint8_t number, Registers& regs, const InterruptService& serve) override;
+  void observe(uint8_t number, machine::Registers& regs, const pc::InterruptHandler& serve) override;
 
  private:
-  const RealMemory& memory_;
+  const machine::RealMemory& memory_;
   bool recording_ = false;
   std::vector<InterruptRecord> records_;
 };

@@ -31,15 +31,15 @@ TEST(InterruptRecorder, KeepsRegistersAndStrings) {
 TEST(InterruptRecorder, KeepsTheAnswerOfAFault) {
   TestMachine t;
   t.write_file("DATA.BIN", "x");
-  Fault denied;
+  InterruptFault denied;
   denied.ax = 0x3D00;
   t.faults().arm(denied);
   t.recorder().start();
   t.call(0x3D00, "DATA.BIN");
   ASSERT_EQ(t.recorder().records().size(), 1u);
-  const Registers after = t.recorder().records()[0].after;
+  const machine::Registers after = t.recorder().records()[0].after;
   EXPECT_TRUE(after.carry());
-  EXPECT_EQ(error_of(after), DosError::access_denied);
+  EXPECT_EQ(error_of(after), dos::DosError::access_denied);
 }
 
 }  // namespace

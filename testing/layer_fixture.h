@@ -47,9 +47,9 @@ struct LayerOnMachine {
     options.extra_drives = {{'D', false}};
     return options;
   }
-  void fault(uint16_t ax, platform::FaultKind kind = platform::FaultKind::unsupported,
+  void fault(uint16_t ax, platform::InterruptFaultKind kind = platform::InterruptFaultKind::unsupported,
              uint16_t code = 5, uint32_t times = 0) {
-    platform::Fault f;
+    platform::InterruptFault f;
     f.ax = ax;
     f.ax_mask = 0xFFFF;
     f.kind = kind;

@@ -32,22 +32,22 @@ class RuntimeFixture : public ::testing::Test {
   }
   // The next call of the function (AH) fails with the code.
   void fail_next(uint16_t function, uint16_t code) {
-    platform::Fault fault;
+    platform::InterruptFault fault;
     fault.ax = function;
     fault.code = code;
     pc.faults().arm(fault);
   }
   // The next read or write (AH) moves at most count bytes.
   void shorten_next(uint16_t function, uint16_t count) {
-    platform::Fault fault;
+    platform::InterruptFault fault;
     fault.ax = function;
-    fault.kind = platform::FaultKind::short_count;
+    fault.kind = platform::InterruptFaultKind::short_count;
     fault.count = count;
     pc.faults().arm(fault);
   }
 
   platform::TestMachine pc;
-  platform::Machine& machine = pc.machine();
+  platform::pc::Machine& machine = pc.machine();
   Runtime rt{machine};
 };
 

@@ -37,28 +37,28 @@ class Regs {
   Regs& di(uint16_t v) { return set(regs_.di, v); }
   Regs& ds(uint16_t v) { return set(regs_.ds, v); }
   Regs& es(uint16_t v) { return set(regs_.es, v); }
-  operator Registers() const { return regs_; }
+  operator machine::Registers() const { return regs_; }
 
  private:
   Regs& set(uint16_t& field, uint16_t v) {
     field = v;
     return *this;
   }
-  Registers regs_;
+  machine::Registers regs_;
 };
 
 // The DOS error a call answered: carry set and the code in AX; nullopt when carry is clear.
-inline std::optional<DosError> error_of(const Registers& regs) {
+inline std::optional<dos::DosError> error_of(const machine::Registers& regs) {
   if (!regs.carry()) return std::nullopt;
-  return static_cast<DosError>(regs.ax);
+  return static_cast<dos::DosError>(regs.ax);
 }
 
 // What a call answered, as a row of a test table gives it: a DOS error (carry set, AX its
 // code), or AX with carry clear.
 struct Answer {
-  Answer(DosError code) : carry(true), ax(code_of(code)) {}
+  Answer(dos::DosError code) : carry(true), ax(dos::code_of(code)) {}
   Answer(uint16_t value) : ax(value) {}
-  static Answer of(const Registers& regs) {
+  static Answer of(const machine::Registers& regs) {
     Answer answer(regs.ax);
     answer.carry = regs.carry();
     return answer;
@@ -77,7 +77,7 @@ struct Answer {
 };
 
 // A failing check names a code by its number.
-inline void PrintTo(DosError error, std::ostream* out) { *out << "DOS error " << code_of(error); }
+inline void PrintTo(dos::DosError error, std::ostream* out) { *out << "DOS error " << dos::code_of(error); }
 inline void PrintTo(const Answer& answer, std::ostream* out) {
   *out << "AX " << answer.ax << (answer.carry ? " with carry set" : " with carry clear");
 }
@@ -112,7 +112,7 @@ class TestMachine {
   explicit TestMachine(TestMachineOptions options = {})
       : options_(std::move(options)),
         roots_(options_.extra_drives.size() + 1),
-        console_(Console::in_memory(options_.keys)),
+        console_(console::Console::in_memory(options_.keys)),
         machine_(another_machine()),
         recorder_(machine_->memory()) {
     // The recorder first, so that it sees a fault's answer as the program does.
@@ -123,19 +123,19 @@ class TestMachine {
   TestMachine(const TestMachine&) = delete;
   TestMachine& operator=(const TestMachine&) = delete;
 
-  Machine& machine() { return *machine_; }
-  Console& console() { return *console_; }
-  RealMemory& memory() { return machine_->memory(); }
+  pc::Machine& machine() { return *machine_; }
+  console::Console& console() { return *console_; }
+  machine::RealMemory& memory() { return machine_->memory(); }
   InterruptRecorder& recorder() { return recorder_; }
   const InterruptRecorder& recorder() const { return recorder_; }
   FaultInjector& faults() { return faults_; }
 
   // A second machine on the same directories and console, with state of its own and no
   // observer.
-  std::unique_ptr<Machine> another_machine() { return std::make_unique<Machine>(config(), *console_); }
+  std::unique_ptr<pc::Machine> another_machine() { return std::make_unique<pc::Machine>(config(), *console_); }
 
-  MachineConfig config() const {
-    MachineConfig config;
+  machine::MachineConfig config() const {
+    machine::MachineConfig config;
     config.drives.push_back({'C', roots_[0].path(), options_.c_long_names});
     for (size_t i = 0; i < options_.extra_drives.size(); ++i) {
       config.drives.push_back({options_.extra_drives[i].letter, roots_[i + 1].path(), options_.extra_drives[i].long_names});
@@ -180,42 +180,42 @@ class TestMachine {
   }
 
   // Raises INT 21h with DS and ES at the transfer area unless the registers say otherwise.
-  Registers call(Registers regs) {
-    if (regs.ds == 0) regs.ds = transfer_area::segment;
-    if (regs.es == 0) regs.es = transfer_area::segment;
+  machine::Registers call(machine::Registers regs) {
+    if (regs.ds == 0) regs.ds = machine::transfer_area::segment;
+    if (regs.es == 0) regs.es = machine::transfer_area::segment;
     machine_->int21(regs);
     return regs;
   }
-  Registers call(uint16_t ax, Registers regs = {}) {
+  machine::Registers call(uint16_t ax, machine::Registers regs = {}) {
     regs.ax = ax;
     return call(regs);
   }
-  // The name goes to transfer_area::first_name, with DS at it. That region starts at
+  // The name goes to machine::transfer_area::first_name, with DS at it. That region starts at
   // offset 0, so DX = 0 and SI = 0, the defaults, both point at it: DS:DX for most calls,
   // DS:SI for 716Ch and 7160h. DX and SI are left as given, since some calls use them
   // for other things (the action of 716Ch, the flag of 7141h).
-  Registers call(uint16_t ax, std::string_view name, Registers regs = {}) {
-    static_assert(transfer_area::first_name.offset == 0);
-    memory().write_string(transfer_area::first_name, name);
-    regs.ds = transfer_area::first_name.segment;
+  machine::Registers call(uint16_t ax, std::string_view name, machine::Registers regs = {}) {
+    static_assert(machine::transfer_area::first_name.offset == 0);
+    memory().write_string(machine::transfer_area::first_name, name);
+    regs.ds = machine::transfer_area::first_name.segment;
     return call(ax, regs);
   }
-  // A second name (the new name of a rename) goes to transfer_area::second_name at ES:DI.
-  Registers call(uint16_t ax, std::string_view name, std::string_view second, Registers regs = {}) {
-    memory().write_string(transfer_area::second_name, second);
-    regs.es = transfer_area::second_name.segment;
-    regs.di = transfer_area::second_name.offset;
+  // A second name (the new name of a rename) goes to machine::transfer_area::second_name at ES:DI.
+  machine::Registers call(uint16_t ax, std::string_view name, std::string_view second, machine::Registers regs = {}) {
+    memory().write_string(machine::transfer_area::second_name, second);
+    regs.es = machine::transfer_area::second_name.segment;
+    regs.di = machine::transfer_area::second_name.offset;
     return call(ax, name, regs);
   }
-  // The text a service wrote at transfer_area::answer.
-  std::string answer() const { return machine_->memory().read_string(transfer_area::answer, 255); }
+  // The text a service wrote at machine::transfer_area::answer.
+  std::string answer() const { return machine_->memory().read_string(machine::transfer_area::answer, 255); }
 
  private:
   TestMachineOptions options_;
   // C:'s directory and one for each extra drive, removed after the machine has closed its files.
   const std::vector<app::testing::TemporaryDirectory> roots_;
-  std::unique_ptr<Console> console_;
-  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<console::Console> console_;
+  std::unique_ptr<pc::Machine> machine_;
   InterruptRecorder recorder_;
   FaultInjector faults_;
 };

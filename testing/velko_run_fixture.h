@@ -53,16 +53,16 @@ class VelkoRun : public ::testing::Test {
   // after the faults are armed, and records its INT 21h calls. Every run must end with exit
   // code 0 in colour 7 on black.
   void run(const std::vector<std::string>& arguments, const std::string& keys = {},
-           const std::vector<platform::Fault>& faults = {}) {
-    std::unique_ptr<platform::Console> console = platform::Console::in_memory(keys);
-    platform::MachineConfig config = drive_.config();
+           const std::vector<platform::InterruptFault>& faults = {}) {
+    std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory(keys);
+    platform::machine::MachineConfig config = drive_.config();
     config.arguments = arguments;
-    platform::Machine machine(config, *console);
+    platform::pc::Machine machine(config, *console);
     platform::InterruptRecorder recorder(machine.memory());
     platform::FaultInjector injector;
     machine.install(recorder);
     machine.install(injector);
-    for (const platform::Fault& fault : faults) injector.arm(fault);
+    for (const platform::InterruptFault& fault : faults) injector.arm(fault);
     recorder.start();
     EXPECT_EQ(run_velko(machine), 0);
     EXPECT_EQ(console->screen().text_colour(), 7);
@@ -76,9 +76,9 @@ class VelkoRun : public ::testing::Test {
 
   // The registers of the last run's INT 21h calls as they were made, in order, so that a
   // fault can be aimed at one of them by its number.
-  const std::vector<platform::Registers>& dos_calls() const { return dos_calls_; }
+  const std::vector<platform::machine::Registers>& dos_calls() const { return dos_calls_; }
 
-  const platform::Screen& screen() const { return console_->screen(); }
+  const platform::console::Screen& screen() const { return console_->screen(); }
   // A screen line without its trailing blanks.
   std::string row(int r) const {
     if (!on_screen(r)) return {};
@@ -97,7 +97,7 @@ class VelkoRun : public ::testing::Test {
   }
   // The first line below the line `above` that starts with the text, if there is one.
   std::optional<int> find_row(std::string_view start, int above = -1) const {
-    for (int r = above + 1; r < platform::Screen::rows; ++r) {
+    for (int r = above + 1; r < platform::console::Screen::rows; ++r) {
       if (screen().row_text(r).starts_with(start)) return r;
     }
     return std::nullopt;
@@ -147,26 +147,26 @@ class VelkoRun : public ::testing::Test {
  private:
   // A line that a search did not find, or one past the screen's edge, is a failure.
   bool on_screen(int r) const {
-    if (r >= 0 && r < platform::Screen::rows) return true;
+    if (r >= 0 && r < platform::console::Screen::rows) return true;
     ADD_FAILURE() << "row " << r << " is not on the screen";
     return false;
   }
 
-  platform::Registers attribute_call(uint16_t function, const std::string& name, uint16_t cx) {
-    std::unique_ptr<platform::Machine> on_drive = drive_.another_machine();
-    on_drive->memory().write_string(platform::transfer_area::first_name, name);
-    platform::Registers regs;
+  platform::machine::Registers attribute_call(uint16_t function, const std::string& name, uint16_t cx) {
+    std::unique_ptr<platform::pc::Machine> on_drive = drive_.another_machine();
+    on_drive->memory().write_string(platform::machine::transfer_area::first_name, name);
+    platform::machine::Registers regs;
     regs.ax = function;
     regs.cx = cx;
-    regs.ds = platform::transfer_area::first_name.segment;
-    regs.dx = platform::transfer_area::first_name.offset;
+    regs.ds = platform::machine::transfer_area::first_name.segment;
+    regs.dx = platform::machine::transfer_area::first_name.offset;
     on_drive->int21(regs);
     return regs;
   }
 
   platform::TestMachine drive_;
-  std::unique_ptr<platform::Console> console_;
-  std::vector<platform::Registers> dos_calls_;
+  std::unique_ptr<platform::console::Console> console_;
+  std::vector<platform::machine::Registers> dos_calls_;
 };
 
 }  // namespace app

@@ -56,20 +56,20 @@ bool copy_into(const fs::path& root, const fs::path& from, const fs::path& file,
 
 }  // namespace
 
-std::optional<platform::Screen> run_for_picture(const PictureRun& run, std::error_code& error) {
+std::optional<platform::console::Screen> run_for_picture(const PictureRun& run, std::error_code& error) {
   error.clear();
   const ScratchDirectory scratch(error);
   if (error) return std::nullopt;
   for (const fs::path& file : run.files) {
     if (!copy_into(scratch.path(), run.source_directory, file, error)) return std::nullopt;
   }
-  platform::MachineConfig config;
+  platform::machine::MachineConfig config;
   config.drives.push_back({'C', scratch.path(), true});
   config.working_directory = scratch.path();
   config.arguments = run.arguments;
   config.program_path = "/VELKO.EXE";
-  const std::unique_ptr<platform::Console> console = platform::Console::in_memory(run.keys);
-  platform::Machine machine(config, *console);
+  const std::unique_ptr<platform::console::Console> console = platform::console::Console::in_memory(run.keys);
+  platform::pc::Machine machine(config, *console);
   app::run_velko(machine);
   return console->screen();
 }

@@ -22,6 +22,6 @@ struct PictureRun {
 
 // The screen at the end of the run; nullopt, with the error set, when the scratch
 // directory or a copy cannot be made, or a file's path is not relative.
-std::optional<platform::Screen> run_for_picture(const PictureRun& run, std::error_code& error);
+std::optional<platform::console::Screen> run_for_picture(const PictureRun& run, std::error_code& error);
 
 }  // namespace tools

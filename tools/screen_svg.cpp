@@ -9,8 +9,8 @@
 namespace tools {
 namespace {
 
-using platform::Cell;
-using platform::Screen;
+using platform::console::Cell;
+using platform::console::Screen;
 
 // In the picture's own units. A monospace glyph is 0.6 of the font size wide, so a viewer
 // that does not place each glyph where the text asks (librsvg does not) still keeps the
@@ -91,7 +91,9 @@ void append_texts(std::string& out, const Screen& screen, int row) {
            std::string(text_colour(attribute)) + "\"";
     if (attribute & blink_bit) out += " text-decoration=\"underline\"";
     out += ">";
-    for (int column = first; column < end; ++column) append_escaped(out, platform::cp437::glyph(screen.at(row, column).character));
+    for (int column = first; column < end; ++column) {
+      append_escaped(out, platform::names::cp437::glyph(screen.at(row, column).character));
+    }
     out += "</text>\n";
   });
 }

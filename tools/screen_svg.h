@@ -8,6 +8,6 @@
 
 namespace tools {
 
-std::string screen_svg(const platform::Screen& screen);
+std::string screen_svg(const platform::console::Screen& screen);
 
 }  // namespace tools

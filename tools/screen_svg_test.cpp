@@ -20,7 +20,7 @@
 
 namespace {
 
-using platform::Screen;
+using platform::console::Screen;
 
 constexpr std::string_view black = "#000000", blue = "#0000AA", light_grey = "#AAAAAA",
                            light_blue = "#5555FF", light_green = "#55FF55", light_cyan = "#55FFFF",
@@ -198,7 +198,7 @@ class ReadmePicture : public ::testing::Test {
 TEST_F(ReadmePicture, ShowsTheReportInItsColours) {
   const Picture picture(svg_);
   for (int r = 0; r < Screen::rows; ++r) {
-    std::string row = platform::cp437::to_utf8(screen_.row_text(r));
+    std::string row = platform::names::cp437::to_utf8(screen_.row_text(r));
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(picture.text(r), row) << "row " << r;
   }

@@ -33,7 +33,7 @@ bool parse(int argc, char** argv, tools::PictureRun& run) {
     if (word == "--copy") {
       run.files.emplace_back(argv[i + 1]);
     } else {
-      run.keys += platform::cp437::from_utf8_lossy(argv[i + 1]) + '\r';
+      run.keys += platform::names::cp437::from_utf8_lossy(argv[i + 1]) + '\r';
     }
     i += 2;
   }

@@ -9,7 +9,7 @@
 
 #include "platform/console/screen.h"
 
-namespace platform {
+namespace platform::console {
 
 struct HostTerminal;
 
@@ -38,4 +38,4 @@ class Console {
   virtual const Screen& screen() const = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::console

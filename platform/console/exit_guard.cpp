@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 // A signal handler and an atexit function reach nothing but static storage, so the one
@@ -163,4 +163,4 @@ void ExitGuard::give_back(int number) {
   taken_.reset(number);
 }
 
-}  // namespace platform
+}  // namespace platform::console

@@ -14,7 +14,7 @@
 #include <bitset>
 #include <optional>
 
-namespace platform {
+namespace platform::console {
 
 class ExitGuard {
  public:
@@ -46,4 +46,4 @@ class ExitGuard {
   std::bitset<NSIG> taken_;  // the signals whose action the guard has changed
 };
 
-}  // namespace platform
+}  // namespace platform::console

@@ -13,7 +13,7 @@
 #include "platform/keys/terminal_keys.h"
 #include "platform/console/terminal_session.h"
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 
@@ -37,9 +37,9 @@ std::unique_ptr<OutputDevice> device_for(const Found& out, TerminalWishes wishes
 // so that the user sees what is typed.
 bool raw_keys(const Found& in, const Found& out) { return in.terminal && out.terminal; }
 
-std::unique_ptr<KeySource> keys_for(int in_fd, bool raw) {
-  if (raw) return std::make_unique<TerminalKeys>(in_fd);
-  return std::make_unique<LineKeys>(in_fd);
+std::unique_ptr<keys::KeySource> keys_for(int in_fd, bool raw) {
+  if (raw) return std::make_unique<keys::TerminalKeys>(in_fd);
+  return std::make_unique<keys::LineKeys>(in_fd);
 }
 
 class HostConsole : public ScreenConsole, private ExitGuard::Target {
@@ -87,4 +87,4 @@ std::unique_ptr<Console> Console::for_host(const HostTerminal& terminal) {
   return std::make_unique<HostConsole>(terminal.in, terminal.out, terminal.wishes);
 }
 
-}  // namespace platform
+}  // namespace platform::console

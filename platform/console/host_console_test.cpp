@@ -23,7 +23,7 @@
 #include "platform/console/host_terminal.h"
 #include "platform/console/terminal_session.h"
 
-namespace platform {
+namespace platform::console {
 namespace {
 
 struct Pipe {
@@ -366,4 +366,4 @@ TEST_F(PseudoTerminal, EveryExitRestoresTheTerminal) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::console

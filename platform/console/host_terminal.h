@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/console/terminal_session.h"
 
-namespace platform {
+namespace platform::console {
 
 // What the environment asks of a terminal: no escape sequence of any kind on a dumb
 // terminal or where TERM is not set; no colour or blink where NO_COLOR is set.
@@ -21,4 +21,4 @@ struct HostTerminal {
   static HostTerminal probe(int in_fd, int out_fd, TerminalWishes wishes = {});
 };
 
-}  // namespace platform
+}  // namespace platform::console

@@ -6,7 +6,7 @@
 #include "platform/console/screen_console.h"
 #include "platform/keys/scripted_keys.h"
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 class ModelOnly : public OutputDevice {
@@ -22,7 +22,7 @@ class ModelOnly : public OutputDevice {
 
 std::unique_ptr<Console> Console::in_memory(std::string keys) {
   return std::make_unique<ScreenConsole>(std::make_unique<ModelOnly>(),
-                                         std::make_unique<ScriptedKeys>(std::move(keys)));
+                                         std::make_unique<keys::ScriptedKeys>(std::move(keys)));
 }
 
-}  // namespace platform
+}  // namespace platform::console

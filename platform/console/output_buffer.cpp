@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace platform {
+namespace platform::console {
 
 void write_all(int fd, std::string_view bytes) noexcept {
   size_t done = 0;
@@ -28,4 +28,4 @@ void OutputBuffer::flush() {
   pending_.clear();
 }
 
-}  // namespace platform
+}  // namespace platform::console

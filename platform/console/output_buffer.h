@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform::console {
 
 // Writes every byte unless the descriptor refuses them; safe in a signal handler.
 void write_all(int fd, std::string_view bytes) noexcept;
@@ -30,4 +30,4 @@ class OutputBuffer {
   std::string pending_;
 };
 
-}  // namespace platform
+}  // namespace platform::console

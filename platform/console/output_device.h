@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
+namespace platform::console {
 
 class OutputDevice {
  public:
@@ -29,4 +29,4 @@ class OutputDevice {
   virtual void forget_attributes() noexcept {}
 };
 
-}  // namespace platform
+}  // namespace platform::console

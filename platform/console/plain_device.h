@@ -5,7 +5,7 @@
 #include "platform/console/output_device.h"
 #include "platform/console/output_buffer.h"
 
-namespace platform {
+namespace platform::console {
 
 class PlainDevice : public OutputDevice {
  public:
@@ -28,4 +28,4 @@ class PlainDevice : public OutputDevice {
   bool on_terminal_;
 };
 
-}  // namespace platform
+}  // namespace platform::console

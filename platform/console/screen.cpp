@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 constexpr uint8_t blink_bit = 0x80;
@@ -82,4 +82,4 @@ std::string Screen::row_text(int row) const {
   return text;
 }
 
-}  // namespace platform
+}  // namespace platform::console

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace platform::console {
 
 // The codes that act on the screen instead of showing their glyph.
 namespace control_code {
@@ -57,4 +57,4 @@ class Screen {
   uint8_t background_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::console

@@ -4,11 +4,11 @@
 
 #include <utility>
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 // Used for input that comes a line at a time: nothing shows until the line is complete.
-class NoEcho : public LineEcho {
+class NoEcho : public keys::LineEcho {
  public:
   void typed(uint8_t) override {}
   void erased() override {}
@@ -16,7 +16,7 @@ class NoEcho : public LineEcho {
 }  // namespace
 
 ScreenConsole::ScreenConsole(std::unique_ptr<OutputDevice> device,
-                             std::unique_ptr<KeySource> keys)
+                             std::unique_ptr<keys::KeySource> keys)
     : device_(std::move(device)), keys_(std::move(keys)) {}
 
 ScreenConsole::~ScreenConsole() { device_->flush(); }
@@ -73,7 +73,7 @@ std::string ScreenConsole::read_line() {
 // The end of input ends the line as Enter does.
 std::string ScreenConsole::edit_line() {
   NoEcho quiet;
-  LineEditor editor(keys_->per_key_echo() ? static_cast<LineEcho&>(*this) : quiet);
+  keys::LineEditor editor(keys_->per_key_echo() ? static_cast<keys::LineEcho&>(*this) : quiet);
   for (;;) {
     device_->flush();  // whatever the user answers must be on the screen first
     const auto key = keys_->next_key();
@@ -81,4 +81,4 @@ std::string ScreenConsole::edit_line() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::console

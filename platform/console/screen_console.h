@@ -8,11 +8,11 @@
 #include "platform/keys/key_source.h"
 #include "platform/keys/line_editor.h"
 
-namespace platform {
+namespace platform::console {
 
-class ScreenConsole : public Console, private LineEcho {
+class ScreenConsole : public Console, private keys::LineEcho {
  public:
-  ScreenConsole(std::unique_ptr<OutputDevice> device, std::unique_ptr<KeySource> keys);
+  ScreenConsole(std::unique_ptr<OutputDevice> device, std::unique_ptr<keys::KeySource> keys);
   ~ScreenConsole() override;
 
   void set_text_colour(uint8_t colour) override { screen_.set_text_colour(colour); }
@@ -38,8 +38,8 @@ class ScreenConsole : public Console, private LineEcho {
 
   Screen screen_;
   std::unique_ptr<OutputDevice> device_;
-  std::unique_ptr<KeySource> keys_;
+  std::unique_ptr<keys::KeySource> keys_;
   bool break_check_ = true;
 };
 
-}  // namespace platform
+}  // namespace platform::console

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::console {
 namespace {
 
 void put_text(Screen& screen, std::string_view text) {
@@ -151,4 +151,4 @@ TEST(Screen, EraseBackBlanksTheCellBeforeTheCursorAcrossALineBreak) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::console

@@ -4,7 +4,7 @@
 
 #include "platform/names/cp437.h"
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 // ANSI numbers its colours red = 1, green = 2, blue = 4; the PC blue = 1, green = 2, red = 4.
@@ -36,7 +36,7 @@ void TerminalDevice::use(uint8_t attribute) {
 
 void TerminalDevice::glyph(uint8_t code, uint8_t attribute) {
   use(attribute);
-  out_.append(cp437::glyph(code));
+  out_.append(names::cp437::glyph(code));
 }
 
 // The terminal fills a cleared screen with the background colour in use.
@@ -57,4 +57,4 @@ void TerminalDevice::erase_back(bool previous_row, uint8_t attribute) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::console

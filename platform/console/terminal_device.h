@@ -9,7 +9,7 @@
 #include "platform/console/output_device.h"
 #include "platform/console/output_buffer.h"
 
-namespace platform {
+namespace platform::console {
 
 class TerminalDevice : public OutputDevice {
  public:
@@ -34,4 +34,4 @@ class TerminalDevice : public OutputDevice {
   std::atomic<int> attribute_{unknown};  // the one the terminal uses now; unknown at start
 };
 
-}  // namespace platform
+}  // namespace platform::console

@@ -12,7 +12,7 @@
 #include "platform/console/screen_console.h"
 #include "platform/keys/scripted_keys.h"
 
-namespace platform {
+namespace platform::console {
 namespace {
 
 // A console on a terminal device whose bytes land in a pipe; they are all there once the
@@ -23,7 +23,7 @@ class TerminalBytes {
     EXPECT_EQ(::pipe(fds_), 0);
     ::fcntl(fds_[0], F_SETFL, O_NONBLOCK);
     console_ = std::make_unique<ScreenConsole>(std::make_unique<TerminalDevice>(fds_[1], colours),
-                                               std::make_unique<ScriptedKeys>(std::move(keys)));
+                                               std::make_unique<keys::ScriptedKeys>(std::move(keys)));
   }
   ~TerminalBytes() {
     ::close(fds_[0]);
@@ -131,7 +131,7 @@ TEST(TerminalDevice, EveryCodeOfATextIsItsGlyphOrOneOfFourControls) {
     const std::string emitted = bytes.substr(prefix.size());
     const bool control = code == 7 || code == 8 || code == 10 || code == 13;
     EXPECT_EQ(emitted, control ? std::string(1, static_cast<char>(code))
-                               : std::string(cp437::glyph(static_cast<uint8_t>(code))))
+                               : std::string(names::cp437::glyph(static_cast<uint8_t>(code))))
         << code;
     for (const char c : emitted) {
       const auto byte = static_cast<uint8_t>(c);
@@ -171,4 +171,4 @@ TEST(TerminalDevice, LineEditorErasesOnTheTerminalAsOnTheScreen) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::console

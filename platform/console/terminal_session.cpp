@@ -6,7 +6,7 @@
 
 #include "platform/console/output_buffer.h"
 
-namespace platform {
+namespace platform::console {
 
 namespace {
 void set(int fd, const termios& modes) {
@@ -81,4 +81,4 @@ void TerminalSession::resume() const noexcept {
   if (raw_keys_ && !held_by_another_job(in_.fd)) set(in_.fd, raw_);
 }
 
-}  // namespace platform
+}  // namespace platform::console

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace platform {
+namespace platform::console {
 
 // Puts the terminal's attributes back and shows the cursor, as they were before the run;
 // without colours only the cursor, since no attribute was changed.
@@ -48,4 +48,4 @@ class TerminalSession {
   termios raw_{};
 };
 
-}  // namespace platform
+}  // namespace platform::console

@@ -4,7 +4,7 @@
 #include <optional>
 
 
-namespace platform::dos_attributes {
+namespace platform::dos::dos_attributes {
 namespace {
 
 constexpr uint8_t settable = read_only | hidden | system | archive;
@@ -34,4 +34,4 @@ DosResult<> set(HostFiles& host, const std::string& path, const FileStatus& stat
   return {};
 }
 
-}  // namespace platform::dos_attributes
+}  // namespace platform::dos::dos_attributes

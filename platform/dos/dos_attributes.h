@@ -6,7 +6,7 @@
 
 #include "platform/dos/host_files.h"
 
-namespace platform::dos_attributes {
+namespace platform::dos::dos_attributes {
 
 constexpr uint8_t read_only = 0x01;
 constexpr uint8_t hidden = 0x02;
@@ -19,4 +19,4 @@ uint8_t of(HostFiles& host, const std::string& path, const FileStatus& status);
 // 5 for the directory or volume-label bit, or an entry that is neither file nor directory.
 DosResult<> set(HostFiles& host, const std::string& path, const FileStatus& status, uint16_t attributes);
 
-}  // namespace platform::dos_attributes
+}  // namespace platform::dos::dos_attributes

@@ -1,11 +1,11 @@
 // The error codes that DOS answers in AX with the carry flag set, by their names. Every
-// service of the machine answers with these, so a code reads the same wherever it is given.
+// function of the machine answers with these, so a code reads the same wherever it is given.
 // A code is a type of its own, so that it is never taken for a handle, a count or a register;
 // it becomes a number only where a handler puts it into AX or the program reads it there.
 #pragma once
 #include <cstdint>
 
-namespace platform {
+namespace platform::dos {
 
 enum class DosError : uint16_t {
   invalid_function = 1,
@@ -31,4 +31,4 @@ enum class DosError : uint16_t {
 // The code as AX holds it.
 constexpr uint16_t code_of(DosError error) { return static_cast<uint16_t>(error); }
 
-}  // namespace platform
+}  // namespace platform::dos

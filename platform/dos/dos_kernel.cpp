@@ -2,7 +2,9 @@
 #include "platform/dos/dos_kernel.h"
 
 
-namespace platform {
+namespace platform::dos {
+
+using machine::Registers;
 
 void fail(Registers& regs, DosError error) {
   regs.ax = code_of(error);
@@ -23,49 +25,49 @@ void answer(Registers& regs, const DosResult<>& done) {
   succeed(regs);
 }
 
-FarPtr ds_dx(const Registers& regs) { return {regs.ds, regs.dx}; }
-FarPtr ds_si(const Registers& regs) { return {regs.ds, regs.si}; }
-FarPtr es_di(const Registers& regs) { return {regs.es, regs.di}; }
+machine::FarPtr ds_dx(const Registers& regs) { return {regs.ds, regs.dx}; }
+machine::FarPtr ds_si(const Registers& regs) { return {regs.ds, regs.si}; }
+machine::FarPtr es_di(const Registers& regs) { return {regs.es, regs.di}; }
 
-DosKernel::DosKernel(const MachineConfig& config, RealMemory& memory, Console& console)
+DosKernel::DosKernel(const machine::MachineConfig& config, machine::RealMemory& memory, console::Console& console)
     : memory_(memory),
       console_(console),
       long_names_(config.long_names),
       host_(config.host_calls != nullptr ? *config.host_calls : posix_calls_),
       paths_(config, host_),
       handles_(host_),
-      dta_{psp_segment, 0x80} {
-  for (const auto rows : {system_services(), classic_services(), handle_services(), search_services()}) {
+      dta_{machine::psp_segment, 0x80} {
+  for (const auto rows : {system_functions(), classic_functions(), handle_functions(), search_functions()}) {
     fill(functions_, rows);
   }
-  fill(long_name_functions_, long_name_services());
+  fill(long_name_functions_, long_name_functions());
 }
 
-void DosKernel::fill(std::array<Service, 256>& table, std::span<const ServiceRow> rows) {
-  for (const ServiceRow& row : rows) table[row.number] = row.service;
+void DosKernel::fill(std::array<Function, 256>& table, std::span<const FunctionRow> rows) {
+  for (const FunctionRow& row : rows) table[row.number] = row.handler;
 }
 
 void DosKernel::int21(Registers& regs) {
   const ShortNameCache::Call call(paths_.names());
   if (regs.ah() == 0x71) {
     // Without long names, or for a subfunction Windows does not have, the answer is 7100h.
-    const Service service = long_names_ ? long_name_functions_[regs.al()] : nullptr;
-    if (service == nullptr) return answer_unsupported(regs);
-    return service(*this, regs);
+    const Function function = long_names_ ? long_name_functions_[regs.al()] : nullptr;
+    if (function == nullptr) return answer_unsupported(regs);
+    return function(*this, regs);
   }
-  const Service service = functions_[regs.ah()];
-  if (service == nullptr) return fail(regs, DosError::invalid_function);
-  service(*this, regs);
+  const Function function = functions_[regs.ah()];
+  if (function == nullptr) return fail(regs, DosError::invalid_function);
+  function(*this, regs);
 }
 
-DosResult<std::string> DosKernel::name_at(FarPtr at) const {
+DosResult<std::string> DosKernel::name_at(machine::FarPtr at) const {
   constexpr size_t longest_path = 260;
   std::string name = memory_.read_string(at, longest_path + 1);
   if (name.size() > longest_path) return DosError::path_not_found;
   return name;
 }
 
-DosResult<Location> DosKernel::resolve(FarPtr at, NameStyle style) {
+DosResult<Location> DosKernel::resolve(machine::FarPtr at, NameStyle style) {
   const DosResult<std::string> name = name_at(at);
   if (!name) return name.error();
   return paths_.resolve(*name, style);
@@ -76,4 +78,4 @@ bool DosKernel::long_names_on(int drive) const {
   return mapped == nullptr || mapped->long_names;
 }
 
-}  // namespace platform
+}  // namespace platform::dos

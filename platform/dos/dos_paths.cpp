@@ -7,7 +7,7 @@
 #include "platform/dos/host_files.h"
 #include "platform/names/short_names.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -57,9 +57,9 @@ DosResult<std::optional<std::string>> listed_match(ShortNameCache& names, const 
     return first_match(names.entries(directory), [&](const DirectoryEntry& e) { return e.short_name == component; });
   }
   DosResult<std::optional<std::string>> found = names.long_name_match(directory, component);
-  if (!found || *found || !short_names::has_alias_form(component)) return found;
+  if (!found || *found || !names::short_names::has_alias_form(component)) return found;
   return first_match(names.entries(directory), [&](const DirectoryEntry& e) {
-    return short_names::equal_ignoring_case(e.short_name, component);
+    return names::short_names::equal_ignoring_case(e.short_name, component);
   });
 }
 
@@ -96,9 +96,9 @@ std::vector<std::string> Location::components() const {
   return all;
 }
 
-DosPaths::DosPaths(const MachineConfig& config, HostFiles& host)
+DosPaths::DosPaths(const machine::MachineConfig& config, HostFiles& host)
     : drives_(drive_count), host_(host), names_(host) {
-  for (const DriveMapping& mapping : config.drives) {
+  for (const machine::DriveMapping& mapping : config.drives) {
     const int number = upper(mapping.letter) - 'A';
     if (number >= 0 && number < drive_count) drives_[number] = Drive{mapping.host_root, mapping.long_names, {}, {}};
   }
@@ -143,7 +143,7 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
   }
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
-    const std::string component = style == NameStyle::classic ? short_names::parse_classic(parts[i]) : parts[i];
+    const std::string component = style == NameStyle::classic ? names::short_names::parse_classic(parts[i]) : parts[i];
     if (component == "." || component == "..") {
       // ".." at a drive's root stays at the root, as DOS does.
       if (component == ".." && !directories.empty()) directories.pop_back();
@@ -155,7 +155,7 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
       out.dos_name = component;
       out.exists = found->has_value();
       out.status = out.exists ? (*found)->status : FileStatus{};
-      out.host_name = out.exists ? std::move((*found)->host_name) : cp437::to_utf8(component);
+      out.host_name = out.exists ? std::move((*found)->host_name) : names::cp437::to_utf8(component);
       out.directories = std::move(directories);
       return out;
     }
@@ -201,9 +201,9 @@ std::string DosPaths::host_directory(const Location& at) const { return host_pat
 // same letters.
 DosResult<std::optional<Match>> DosPaths::lookup(const std::string& directory, std::string_view component,
                                                  NameStyle style) {
-  if (!std::all_of(component.begin(), component.end(), cp437::is_long_name_code)) return std::nullopt;
+  if (!std::all_of(component.begin(), component.end(), names::cp437::is_long_name_code)) return std::nullopt;
   if (style == NameStyle::long_name) {
-    std::string host_name = cp437::to_utf8(component);
+    std::string host_name = names::cp437::to_utf8(component);
     // Not there as written, or the host would not say: then the names decide.
     const DosResult<FileStatus> status = host_.status(joined(directory, host_name));
     if (status && status->kind != FileKind::missing) return Match{std::move(host_name), *status};
@@ -325,7 +325,7 @@ bool DosPaths::holds_current(const Location& at) const {
 
 bool is_valid_long_name(std::string_view name) {
   if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
-  return std::all_of(name.begin(), name.end(), cp437::is_long_name_code);
+  return std::all_of(name.begin(), name.end(), names::cp437::is_long_name_code);
 }
 
-}  // namespace platform
+}  // namespace platform::dos

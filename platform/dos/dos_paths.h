@@ -13,7 +13,7 @@
 #include "platform/machine/machine_config.h"
 #include "platform/dos/short_name_cache.h"
 
-namespace platform {
+namespace platform::dos {
 
 // Classic functions parse a component as DOS does and match short names only; the
 // long-filename functions match the long name as written, then ignoring the case of a-z,
@@ -57,7 +57,7 @@ struct Location {
 
 class DosPaths {
  public:
-  DosPaths(const MachineConfig& config, HostFiles& host);
+  DosPaths(const machine::MachineConfig& config, HostFiles& host);
 
   static constexpr int drive_count = 26;
 
@@ -112,7 +112,7 @@ class DosPaths {
 };
 
 // A component that the long-filename functions may create: of 1-255 codes that long names
-// hold (cp437::is_long_name_code), and not "." or "..".
+// hold (names::cp437::is_long_name_code), and not "." or "..".
 bool is_valid_long_name(std::string_view name);
 
-}  // namespace platform
+}  // namespace platform::dos

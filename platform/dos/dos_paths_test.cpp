@@ -15,8 +15,10 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
+
+using machine::Registers;
 
 // Each file holds its own host name. Of them only x1.sid has a long name; the others are
 // their aliases, given in sorted order of the host names.
@@ -70,7 +72,8 @@ const Refused refused[] = {
     {"7156h rename onto ?", 0x7156, "x1.sid", {}, "?.sid", DosError::path_not_found},
     {"56h rename onto *", 0x5600, "x1.sid", {}, "*.sid", DosError::path_not_found},
     {"713Bh change into a directory named with ?", 0x713B, "d?r", {}, nullptr, DosError::path_not_found},
-    {"7160h long form of ?", 0x7160, "?.sid", Regs().cx(2).di(transfer_area::answer.offset), nullptr, DosError::file_not_found},
+    {"7160h long form of ?", 0x7160, "?.sid", Regs().cx(2).di(machine::transfer_area::answer.offset), nullptr,
+     DosError::file_not_found},
 };
 
 TEST(DosPaths, ANameHoldingACharacterNoLongNameHoldsReachesNoHostEntry) {
@@ -92,12 +95,12 @@ TEST(DosPaths, AHostEntryWhoseNameHoldsSuchACharacterIsReachedByItsAlias) {
     SCOPED_TRACE(file.host);
     for (const Registers& open : {t.call(0x716C, file.alias, Regs().bx(0x20).dx(1)), t.call(0x3D00, file.alias)}) {
       ASSERT_FALSE(open.carry()) << open.ax;
-      const uint16_t count = t.call(0x3F00, Regs().bx(open.ax).cx(32).dx(transfer_area::data.offset)).ax;
-      EXPECT_EQ(t.memory().read_string(transfer_area::data, count), file.host);
+      const uint16_t count = t.call(0x3F00, Regs().bx(open.ax).cx(32).dx(machine::transfer_area::data.offset)).ax;
+      EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, count), file.host);
       t.call(0x3E00, Regs().bx(open.ax));
     }
   }
-  const Registers long_form = t.call(0x7160, "d_r~1\\in.sid", Regs().cx(2).di(transfer_area::answer.offset));
+  const Registers long_form = t.call(0x7160, "d_r~1\\in.sid", Regs().cx(2).di(machine::transfer_area::answer.offset));
   EXPECT_FALSE(long_form.carry());
   EXPECT_EQ(t.answer(), "C:\\D_R~1\\in.sid") << "the alias stands in for the long name it has not";
 }
@@ -110,12 +113,12 @@ TEST(DosPaths, ADirectoryTheHostWillNotListAnswersItsError) {
   options.host_calls = &calls;
   TestMachine t(options);
   t.write_file("Long Directory/Tune.sid", "");
-  host::Fault unlisted;
-  unlisted.call = host::Call::list;
+  host::HostCallFault unlisted;
+  unlisted.call = host::HostCall::list;
   unlisted.path = t.root().native();
   calls.inject(unlisted);
   const auto short_form = [&t] {
-    return t.call(0x7160, "Long Directory\\Tune.sid", Regs().cx(1).di(transfer_area::answer.offset));
+    return t.call(0x7160, "Long Directory\\Tune.sid", Regs().cx(1).di(machine::transfer_area::answer.offset));
   };
   EXPECT_EQ(error_of(short_form()), DosError::general_failure);
   EXPECT_FALSE(short_form().carry());
@@ -129,22 +132,22 @@ class StartDirectory : public ::testing::Test {
   StartDirectory() { t.write_file("start/x.sid", "started here"); }
 
   // A machine whose current directory of C: is the host's `start`, or none when empty.
-  std::unique_ptr<Machine> started_in(const std::string& working_directory) {
-    MachineConfig config = t.config();
+  std::unique_ptr<pc::Machine> started_in(const std::string& working_directory) {
+    machine::MachineConfig config = t.config();
     config.working_directory = working_directory;
-    return std::make_unique<Machine>(config, t.console());
+    return std::make_unique<pc::Machine>(config, t.console());
   }
-  Registers call(Machine& machine, uint16_t ax, const std::string& name, Registers regs = {}) {
-    machine.memory().write_string(transfer_area::first_name, name);
+  Registers call(pc::Machine& machine, uint16_t ax, const std::string& name, Registers regs = {}) {
+    machine.memory().write_string(machine::transfer_area::first_name, name);
     regs.ax = ax;
     // The name's area starts at offset 0, so DS:DX and DS:SI both point at it unless a
     // call uses DX for something else (the action of 716Ch).
-    static_assert(transfer_area::first_name.offset == 0);
-    regs.ds = regs.es = transfer_area::segment;
+    static_assert(machine::transfer_area::first_name.offset == 0);
+    regs.ds = regs.es = machine::transfer_area::segment;
     machine.int21(regs);
     return regs;
   }
-  Registers open(Machine& machine, const std::string& name) {
+  Registers open(pc::Machine& machine, const std::string& name) {
     Registers regs;
     regs.bx = 0x12;
     regs.dx = 1;
@@ -177,7 +180,7 @@ TEST_F(StartDirectory, RelativeNamesReachOnlyTheDirectoryStartedIn) {
     fs::remove_all(t.host("start"));
     fs::remove_all(t.host("moved"));
     t.write_file("start/x.sid", "started here");
-    std::unique_ptr<Machine> machine = started_in(t.host("start"));
+    std::unique_ptr<pc::Machine> machine = started_in(t.host("start"));
     row.change(t.root());
     const Registers relative = open(*machine, "x.sid");
     EXPECT_EQ(relative.carry(), !row.relative_opens);
@@ -191,7 +194,7 @@ TEST_F(StartDirectory, RelativeNamesReachOnlyTheDirectoryStartedIn) {
 }
 
 TEST_F(StartDirectory, WithoutOneEveryRelativeNameFails) {
-  std::unique_ptr<Machine> machine = started_in("");
+  std::unique_ptr<pc::Machine> machine = started_in("");
   t.write_file("x.sid", "at the root");
   EXPECT_EQ(error_of(open(*machine, "x.sid")), DosError::path_not_found);
   EXPECT_EQ(error_of(open(*machine, "start\\x.sid")), DosError::path_not_found);
@@ -204,4 +207,4 @@ TEST_F(StartDirectory, WithoutOneEveryRelativeNameFails) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

@@ -11,7 +11,7 @@
 
 #include "platform/dos/dos_error.h"
 
-namespace platform {
+namespace platform::dos {
 
 template <typename T = void>
 class [[nodiscard]] DosResult {
@@ -49,4 +49,4 @@ class [[nodiscard]] DosResult<void> {
   std::optional<DosError> error_;
 };
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -1,7 +1,7 @@
 // Conversions between host times and DOS stamps and file times.
 #include "platform/dos/dos_time.h"
 
-namespace platform::dos_time {
+namespace platform::dos::dos_time {
 namespace {
 
 constexpr int first_year = 1980;
@@ -69,4 +69,4 @@ timespec host_time_for_file_time(uint64_t file_time) {
   return timespec{static_cast<time_t>(seconds), static_cast<long>(file_time % file_time_steps) * 100};
 }
 
-}  // namespace platform::dos_time
+}  // namespace platform::dos::dos_time

@@ -1,5 +1,5 @@
 // DOS time stamps against host times: the packed date and time of a directory entry, in
-// local time and two-second steps, and the 64-bit file time of the long-filename services
+// local time and two-second steps, and the 64-bit file time of the long-filename functions
 // (100-nanosecond steps since 1601, UTC).
 #pragma once
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "platform/dos/dos_result.h"
 
-namespace platform::dos_time {
+namespace platform::dos::dos_time {
 
 struct Stamp {
   uint16_t date = 0;        // bits 9-15 year - 1980, 5-8 month, 0-4 day
@@ -25,4 +25,4 @@ DosResult<timespec> host_time_for(const Stamp& stamp);
 uint64_t file_time_for(const timespec& host_time);
 timespec host_time_for_file_time(uint64_t file_time);
 
-}  // namespace platform::dos_time
+}  // namespace platform::dos::dos_time

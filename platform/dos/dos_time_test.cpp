@@ -7,9 +7,10 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
+using machine::Registers;
 using dos_time::Stamp;
 
 constexpr uint16_t date(int year, int month, int day) {
@@ -78,15 +79,17 @@ TEST_F(TimeCalls, StampSetByNameOnAClosedFileIsWhatTheHandleReports) {
 TEST_F(TimeCalls, HandleInformationAndConversionGiveTheStampOf5700) {
   const uint16_t handle = open();
   const Stamp expected = stamp_of_handle(handle);
-  ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(transfer_area::record.offset)).carry());
-  EXPECT_EQ(t.memory().read32(transfer_area::record + 0x24), 4u) << "the size";
-  const Registers converted = t.call(0x71A7, Regs().bx(0).si(static_cast<uint16_t>(transfer_area::record.offset + 0x14)));
+  ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(machine::transfer_area::record.offset)).carry());
+  EXPECT_EQ(t.memory().read32(machine::transfer_area::record + 0x24), 4u) << "the size";
+  const Registers converted =
+      t.call(0x71A7, Regs().bx(0).si(static_cast<uint16_t>(machine::transfer_area::record.offset + 0x14)));
   ASSERT_FALSE(converted.carry());
   EXPECT_EQ((Stamp{converted.dx, converted.cx, 0}), expected);
   EXPECT_LT(converted.bh(), 200);
-  const Registers back = t.call(0x71A7, Regs().bx(1).dx(expected.date).cx(expected.time).di(transfer_area::answer.offset));
+  const Registers back =
+      t.call(0x71A7, Regs().bx(1).dx(expected.date).cx(expected.time).di(machine::transfer_area::answer.offset));
   ASSERT_FALSE(back.carry());
-  const Registers again = t.call(0x71A7, Regs().bx(0).si(transfer_area::answer.offset));
+  const Registers again = t.call(0x71A7, Regs().bx(0).si(machine::transfer_area::answer.offset));
   EXPECT_EQ((Stamp{again.dx, again.cx, 0}), expected);
 }
 
@@ -94,7 +97,7 @@ TEST_F(TimeCalls, StampSetOnAHandleOutlastsLaterWrites) {
   const uint16_t handle = open();
   const Stamp wanted{date(1999, 12, 31), time_of(23, 59, 58), 0};
   ASSERT_FALSE(t.call(0x5701, Regs().bx(handle).dx(wanted.date).cx(wanted.time)).carry());
-  t.call(0x4000, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+  t.call(0x4000, Regs().bx(handle).cx(4).dx(machine::transfer_area::data.offset));
   ASSERT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
   const Registers closed = t.call(0x5700, Regs().bx(handle));
   EXPECT_EQ(error_of(closed), DosError::invalid_handle);
@@ -102,4 +105,4 @@ TEST_F(TimeCalls, StampSetOnAHandleOutlastsLaterWrites) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

@@ -1,7 +1,7 @@
 // The handle table and the closing of host files behind it.
 #include "platform/dos/file_handles.h"
 
-namespace platform {
+namespace platform::dos {
 
 FileHandles::FileHandles(HostFiles& host) : host_(host) {
   constexpr Device standard[] = {Device::console, Device::console, Device::console, Device::aux, Device::printer};
@@ -44,4 +44,4 @@ void FileHandles::close_all() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::dos

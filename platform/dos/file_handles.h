@@ -9,7 +9,7 @@
 #include "platform/dos/dos_result.h"
 #include "platform/dos/host_files.h"
 
-namespace platform {
+namespace platform::dos {
 
 enum class Device { none, console, aux, printer };
 
@@ -53,4 +53,4 @@ class FileHandles {
   std::array<std::optional<OpenFile>, count> open_;
 };
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -6,7 +6,7 @@
 #include "platform/names/cp437.h"
 #include "platform/names/short_names.h"
 
-namespace platform::file_operations {
+namespace platform::dos::file_operations {
 namespace {
 
 namespace attr = dos_attributes;
@@ -14,7 +14,7 @@ namespace attr = dos_attributes;
 constexpr uint16_t creatable_attributes = attr::read_only | attr::hidden | attr::system | attr::archive;
 
 bool can_create(const Location& at, NameStyle style) {
-  return style == NameStyle::classic ? short_names::as_short_name(at.dos_name).has_value()
+  return style == NameStyle::classic ? names::short_names::as_short_name(at.dos_name).has_value()
                                      : is_valid_long_name(at.dos_name);
 }
 
@@ -195,7 +195,7 @@ DosResult<> rename(DosKernel& kernel, const Location& from, const Location& to, 
     // A long name may be renamed to itself in other letter case.
     const bool same_entry = style == NameStyle::long_name && to.components() == from.components();
     if (!same_entry) return DosError::access_denied;
-    new_name = cp437::to_utf8(to.dos_name);
+    new_name = names::cp437::to_utf8(to.dos_name);
     if (new_name == from.host_name) return {};
   }
   if (!can_create(to, style)) return DosError::path_not_found;
@@ -228,4 +228,4 @@ DosResult<> set_attributes(DosKernel& kernel, const Location& at, uint16_t attri
   return attr::set(kernel.host(), entry->path, entry->status, attributes);
 }
 
-}  // namespace platform::file_operations
+}  // namespace platform::dos::file_operations

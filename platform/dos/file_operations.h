@@ -10,7 +10,7 @@
 #include "platform/dos/dos_result.h"
 #include "platform/dos/host_files.h"
 
-namespace platform {
+namespace platform::dos {
 
 class DosKernel;
 
@@ -44,4 +44,4 @@ DosResult<uint8_t> get_attributes(DosKernel& kernel, const Location& at);
 DosResult<> set_attributes(DosKernel& kernel, const Location& at, uint16_t attributes);
 
 }  // namespace file_operations
-}  // namespace platform
+}  // namespace platform::dos

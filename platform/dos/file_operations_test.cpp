@@ -10,7 +10,7 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 // A machine over host calls that fail on demand, on the host path of a name below C:.
@@ -24,8 +24,8 @@ class FailingHost : public ::testing::Test {
     return options;
   }
 
-  void fail(host::Call call, std::string_view name, int error) {
-    host::Fault fault;
+  void fail(host::HostCall call, std::string_view name, int error) {
+    host::HostCallFault fault;
     fault.call = call;
     fault.path = t_.host(name).native();
     fault.error = error;
@@ -43,7 +43,7 @@ TEST_F(FailingHost, AReadOnlyCreateThatCannotBeMadeReadOnlyLeavesNoFile) {
   struct Row {
     const char* what;
     uint16_t ax;
-    Registers regs;
+    machine::Registers regs;
     int error;
     DosError code;
   };
@@ -53,8 +53,8 @@ TEST_F(FailingHost, AReadOnlyCreateThatCannotBeMadeReadOnlyLeavesNoFile) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    fail(host::Call::fchmod, "NEW.TXT", row.error);
-    const Registers regs = t_.call(row.ax, "NEW.TXT", row.regs);
+    fail(host::HostCall::fchmod, "NEW.TXT", row.error);
+    const machine::Registers regs = t_.call(row.ax, "NEW.TXT", row.regs);
     EXPECT_EQ(error_of(regs), row.code);
     EXPECT_FALSE(t_.exists("NEW.TXT"));
     EXPECT_TRUE(t_.call(0x4300, "NEW.TXT").carry()) << "the machine knows of no such file either";
@@ -82,15 +82,15 @@ TEST_F(FailingHost, ADirectoryWhoseKindTheHostWillNotTellAnswersTheHostsError) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ASSERT_FALSE(t_.call(0x3B00, row.current ? "\\DIR" : "\\").carry());
-    fail(host::Call::stat, "DIR", row.error);
-    const Registers regs = row.second ? t_.call(row.ax, "\\DIR", row.second) : t_.call(row.ax, "\\DIR");
+    fail(host::HostCall::stat, "DIR", row.error);
+    const machine::Registers regs = row.second ? t_.call(row.ax, "\\DIR", row.second) : t_.call(row.ax, "\\DIR");
     EXPECT_EQ(error_of(regs), row.code);
     EXPECT_TRUE(t_.exists("DIR"));
     EXPECT_FALSE(t_.exists("MOVED"));
-    EXPECT_FALSE(t_.call(0x4700, Regs().si(transfer_area::answer.offset)).carry());
+    EXPECT_FALSE(t_.call(0x4700, Regs().si(machine::transfer_area::answer.offset)).carry());
     EXPECT_EQ(t_.answer(), row.current ? "DIR" : "");
   }
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 constexpr const char* attribute_name = "user.DOSATTRIB";
@@ -334,4 +334,4 @@ DosResult<> HostFiles::set_modified(const std::string& path, const timespec& whe
 
 DosResult<> HostFiles::set_modified(int fd, const timespec& when) { return answer(calls_.set_modified(fd, when)); }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -17,7 +17,7 @@
 #include "platform/dos/dos_result.h"
 #include "platform/host/host_calls.h"
 
-namespace platform {
+namespace platform::dos {
 
 enum class FileKind { missing, regular, directory, other };
 enum class FileAccess { read, write, both };
@@ -134,4 +134,4 @@ class HostFiles {
   host::Calls& calls_;
 };
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -12,10 +12,10 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
-using host::Call;
+using host::HostCall;
 using code = DosError;
 
 TEST(HostFiles, EachHostErrorBecomesItsDosCode) {
@@ -71,13 +71,13 @@ class HostFault : public ::testing::Test {
   // The fault hits the call of the action alone: a call on a handle is made on TUNE.SID
   // opened for reading and writing before the fault is armed, and after 4 bytes were
   // written to it when the action closes it.
-  Registers act(Action action, std::vector<host::Fault> faults) {
+  machine::Registers act(Action action, std::vector<host::HostCallFault> faults) {
     uint16_t handle = 0;
     if (action == Action::read || action == Action::write || action == Action::close_written) {
       handle = t_.call(0x3D02, "TUNE.SID").ax;
       if (action == Action::close_written) write(handle);
     }
-    for (host::Fault& fault : faults) {
+    for (host::HostCallFault& fault : faults) {
       fault.path = t_.host(action == Action::create_new ? "NEW.SID" : "TUNE.SID").native();
       calls_.inject(fault);
     }
@@ -85,7 +85,7 @@ class HostFault : public ::testing::Test {
       case Action::open_read: return t_.call(0x3D00, "TUNE.SID");
       case Action::open_write: return t_.call(0x3D01, "TUNE.SID");
       case Action::create_new: return t_.call(0x716C, "NEW.SID", Regs().bx(2).dx(0x10));
-      case Action::read: return t_.call(0x3F00, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+      case Action::read: return t_.call(0x3F00, Regs().bx(handle).cx(4).dx(machine::transfer_area::data.offset));
       case Action::write: return write(handle);
       case Action::close_written: return t_.call(0x3E00, Regs().bx(handle));
       case Action::rename: return t_.call(0x5600, "TUNE.SID", "NEW.SID");
@@ -94,24 +94,24 @@ class HostFault : public ::testing::Test {
     return {};
   }
 
-  Registers write(uint16_t handle) {
-    t_.memory().write_string(transfer_area::data, "WXYZ");
-    return t_.call(0x4000, Regs().bx(handle).cx(4).dx(transfer_area::data.offset));
+  machine::Registers write(uint16_t handle) {
+    t_.memory().write_string(machine::transfer_area::data, "WXYZ");
+    return t_.call(0x4000, Regs().bx(handle).cx(4).dx(machine::transfer_area::data.offset));
   }
 
   host::FaultyCalls calls_;
   TestMachine t_;
 };
 
-host::Fault failing(Call call, int error) {
-  host::Fault fault;
+host::HostCallFault failing(HostCall call, int error) {
+  host::HostCallFault fault;
   fault.call = call;
   fault.error = error;
   return fault;
 }
 
-host::Fault moving_at_most(Call call, size_t count) {
-  host::Fault fault;
+host::HostCallFault moving_at_most(HostCall call, size_t count) {
+  host::HostCallFault fault;
   fault.call = call;
   fault.at_most = count;
   return fault;
@@ -119,23 +119,23 @@ host::Fault moving_at_most(Call call, size_t count) {
 
 TEST_F(HostFault, AFailedHostCallAnswersTheDosCodeOfItsError) {
   struct Row {
-    Call call;
+    HostCall call;
     int error;
     Action action;
     DosError code;
   };
   constexpr Row rows[] = {
-      {Call::open, ENOTDIR, Action::open_read, code::path_not_found},
-      {Call::open, EMFILE, Action::open_read, code::too_many_open_files},
-      {Call::open, EROFS, Action::open_write, code::access_denied},
-      {Call::open, EEXIST, Action::create_new, code::file_exists},  // made by another in between
-      {Call::pread, EBADF, Action::read, code::invalid_handle},
-      {Call::pread, EIO, Action::read, code::read_fault},
-      {Call::pwrite, EIO, Action::write, code::write_fault},
-      {Call::fdatasync, EIO, Action::close_written, code::write_fault},
-      {Call::close, EIO, Action::close_written, code::write_fault},
-      {Call::rename_no_replace, EXDEV, Action::rename, code::not_same_device},
-      {Call::stat, EIO, Action::attributes, code::general_failure},
+      {HostCall::open, ENOTDIR, Action::open_read, code::path_not_found},
+      {HostCall::open, EMFILE, Action::open_read, code::too_many_open_files},
+      {HostCall::open, EROFS, Action::open_write, code::access_denied},
+      {HostCall::open, EEXIST, Action::create_new, code::file_exists},  // made by another in between
+      {HostCall::pread, EBADF, Action::read, code::invalid_handle},
+      {HostCall::pread, EIO, Action::read, code::read_fault},
+      {HostCall::pwrite, EIO, Action::write, code::write_fault},
+      {HostCall::fdatasync, EIO, Action::close_written, code::write_fault},
+      {HostCall::close, EIO, Action::close_written, code::write_fault},
+      {HostCall::rename_no_replace, EXDEV, Action::rename, code::not_same_device},
+      {HostCall::stat, EIO, Action::attributes, code::general_failure},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(host::name_of(row.call)) + " " + std::to_string(row.error));
@@ -148,18 +148,18 @@ TEST_F(HostFault, AFailedHostCallAnswersTheDosCodeOfItsError) {
 // asked without the flag.
 TEST_F(HostFault, AHostErrorThatLosesNothingIsNoDosError) {
   struct Row {
-    Call call;
+    HostCall call;
     int error;
     Action action;
   };
   constexpr Row rows[] = {
-      {Call::pread, EINTR, Action::read},        {Call::pwrite, EINTR, Action::write},
-      {Call::fdatasync, EINVAL, Action::close_written}, {Call::fdatasync, EROFS, Action::close_written},
-      {Call::close, EINTR, Action::close_written}, {Call::rename_no_replace, EINVAL, Action::rename},
+      {HostCall::pread, EINTR, Action::read},        {HostCall::pwrite, EINTR, Action::write},
+      {HostCall::fdatasync, EINVAL, Action::close_written}, {HostCall::fdatasync, EROFS, Action::close_written},
+      {HostCall::close, EINTR, Action::close_written}, {HostCall::rename_no_replace, EINVAL, Action::rename},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(host::name_of(row.call)) + " " + std::to_string(row.error));
-    const Registers regs = act(row.action, {failing(row.call, row.error)});
+    const machine::Registers regs = act(row.action, {failing(row.call, row.error)});
     EXPECT_FALSE(regs.carry());
     if (row.action == Action::read || row.action == Action::write) {
       EXPECT_EQ(regs.ax, 4);
@@ -174,36 +174,39 @@ TEST_F(HostFault, AShortTransferIsACountNotAnError) {
   struct Row {
     const char* what;
     Action action;
-    std::vector<host::Fault> faults;
+    std::vector<host::HostCallFault> faults;
     uint16_t moved;
   };
   const Row rows[] = {
-      {"disk full at once", Action::write, {failing(Call::pwrite, ENOSPC)}, 0},
-      {"quota reached", Action::write, {failing(Call::pwrite, EDQUOT)}, 0},
-      {"file too large", Action::write, {failing(Call::pwrite, EFBIG)}, 0},
-      {"disk full after 2 bytes", Action::write, {moving_at_most(Call::pwrite, 2), failing(Call::pwrite, ENOSPC)}, 2},
-      {"write fault after 2 bytes", Action::write, {moving_at_most(Call::pwrite, 2), failing(Call::pwrite, EIO)}, 2},
-      {"nothing written", Action::write, {moving_at_most(Call::pwrite, 0)}, 0},
-      {"write cut short", Action::write, {moving_at_most(Call::pwrite, 3)}, 4},
-      {"read fault after 2 bytes", Action::read, {moving_at_most(Call::pread, 2), failing(Call::pread, EIO)}, 2},
-      {"end of the file", Action::read, {moving_at_most(Call::pread, 0)}, 0},
-      {"read cut short", Action::read, {moving_at_most(Call::pread, 1)}, 4},
+      {"disk full at once", Action::write, {failing(HostCall::pwrite, ENOSPC)}, 0},
+      {"quota reached", Action::write, {failing(HostCall::pwrite, EDQUOT)}, 0},
+      {"file too large", Action::write, {failing(HostCall::pwrite, EFBIG)}, 0},
+      {"disk full after 2 bytes", Action::write,
+       {moving_at_most(HostCall::pwrite, 2), failing(HostCall::pwrite, ENOSPC)}, 2},
+      {"write fault after 2 bytes", Action::write,
+       {moving_at_most(HostCall::pwrite, 2), failing(HostCall::pwrite, EIO)}, 2},
+      {"nothing written", Action::write, {moving_at_most(HostCall::pwrite, 0)}, 0},
+      {"write cut short", Action::write, {moving_at_most(HostCall::pwrite, 3)}, 4},
+      {"read fault after 2 bytes", Action::read,
+       {moving_at_most(HostCall::pread, 2), failing(HostCall::pread, EIO)}, 2},
+      {"end of the file", Action::read, {moving_at_most(HostCall::pread, 0)}, 0},
+      {"read cut short", Action::read, {moving_at_most(HostCall::pread, 1)}, 4},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     t_.write_file("TUNE.SID", "PSID-----");
-    const Registers regs = act(row.action, row.faults);
+    const machine::Registers regs = act(row.action, row.faults);
     EXPECT_FALSE(regs.carry());
     EXPECT_EQ(regs.ax, row.moved);
     std::string file = "PSID-----";
     if (row.action == Action::write) {
       file.replace(0, row.moved, "WXYZ", row.moved);
     } else {
-      EXPECT_EQ(t_.memory().read_string(transfer_area::data, row.moved), std::string("PSID", row.moved));
+      EXPECT_EQ(t_.memory().read_string(machine::transfer_area::data, row.moved), std::string("PSID", row.moved));
     }
     EXPECT_EQ(t_.read_file("TUNE.SID"), file);
   }
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

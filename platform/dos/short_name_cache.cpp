@@ -10,7 +10,7 @@
 #include "platform/dos/host_files.h"
 #include "platform/names/short_names.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 bool is_taken(const std::vector<DirectoryEntry>& entries, const std::string& short_name) {
@@ -20,30 +20,30 @@ bool is_taken(const std::vector<DirectoryEntry>& entries, const std::string& sho
 
 // The entry of a host name, its short name still to be given.
 DirectoryEntry named(std::string host_name) {
-  std::optional<std::string> long_name = cp437::name_from_utf8(host_name);
+  std::optional<std::string> long_name = names::cp437::name_from_utf8(host_name);
   return {std::move(host_name), std::move(long_name), {}};
 }
 
 // What the alias of a name without a long name is made of: its code page 437 form with "?"
 // for each character the code page lacks and each byte that is not UTF-8, which the alias
 // writes as "_" like every other character that short names refuse.
-std::string lossy_form(const DirectoryEntry& entry) { return cp437::from_utf8_lossy(entry.host_name); }
+std::string lossy_form(const DirectoryEntry& entry) { return names::cp437::from_utf8_lossy(entry.host_name); }
 
 // The short name of one entry added to a directory whose other names are already fixed. A
 // name without a long name always gets an alias: its lossy form is not its own name.
 std::string next_short_name(const std::vector<DirectoryEntry>& entries, const DirectoryEntry& entry,
                             std::optional<uint32_t> alias_number) {
   if (entry.long_name) {
-    const std::optional<std::string> itself = short_names::as_short_name(*entry.long_name);
+    const std::optional<std::string> itself = names::short_names::as_short_name(*entry.long_name);
     if (itself && !is_taken(entries, *itself)) return *itself;
   }
   const std::string basis = entry.long_name ? *entry.long_name : lossy_form(entry);
   if (alias_number && *alias_number > 0) {
-    std::string wanted = short_names::alias(basis, *alias_number);
+    std::string wanted = names::short_names::alias(basis, *alias_number);
     if (!is_taken(entries, wanted)) return wanted;
   }
   for (uint32_t n = 1;; ++n) {
-    std::string candidate = short_names::alias(basis, n);
+    std::string candidate = names::short_names::alias(basis, n);
     if (!is_taken(entries, candidate)) return candidate;
   }
 }
@@ -74,7 +74,7 @@ void assign_short_names(std::vector<DirectoryEntry>& entries) {
       lossy.push_back(lossy_form(entry));
     }
   }
-  const std::vector<std::string> short_names = short_names::assign(long_names, lossy);
+  const std::vector<std::string> short_names = names::short_names::assign(long_names, lossy);
   for (size_t i = 0; i < entries.size(); ++i) entries[i].short_name = short_names[i];
 }
 
@@ -93,13 +93,13 @@ bool holds_the_same(const std::vector<DirectoryEntry>& entries, const std::vecto
 // can match; it alone is converted, to rule out the codes that no long name holds.
 // `host_name_of` gives the host name of an item, as a range algorithm's projection does.
 const std::string* best_match(const auto& items, auto host_name_of, std::string_view long_name) {
-  const std::string host_form = cp437::to_utf8(long_name);
+  const std::string host_form = names::cp437::to_utf8(long_name);
   const std::string* first = nullptr;
   for (const auto& item : items) {
     const std::string& host_name = std::invoke(host_name_of, item);
-    if (!short_names::equal_ignoring_case(host_name, host_form)) continue;
-    const std::optional<std::string> name = cp437::name_from_utf8(host_name);
-    if (!name || !short_names::equal_ignoring_case(*name, long_name)) continue;
+    if (!names::short_names::equal_ignoring_case(host_name, host_form)) continue;
+    const std::optional<std::string> name = names::cp437::name_from_utf8(host_name);
+    if (!name || !names::short_names::equal_ignoring_case(*name, long_name)) continue;
     if (*name == long_name) return &host_name;
     if (first == nullptr || host_name < *first) first = &host_name;
   }
@@ -259,4 +259,4 @@ void ShortNameCache::move(const std::string& from, const std::string& to) {
   for (auto& [key, directory] : moved) directories_[key] = std::move(directory);
 }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -18,7 +18,7 @@
 #include "platform/dos/dos_result.h"
 #include "platform/dos/host_files.h"
 
-namespace platform {
+namespace platform::dos {
 
 struct DirectoryEntry {
   std::string host_name;                 // the name's bytes on the host (UTF-8)
@@ -36,7 +36,7 @@ class ShortNameCache {
 
   // The entries of a host directory, brought up to date with what it holds now: names that
   // are gone are dropped, new ones get the smallest alias free. A host name that has no
-  // long name (see cp437::name_from_utf8) still has an alias, so that it can be reached by
+  // long name (see names::cp437::name_from_utf8) still has an alias, so that it can be reached by
   // that alias and is never taken for another entry. The DOS code when the directory cannot
   // be listed.
   DosResult<std::span<const DirectoryEntry>> entries(const std::string& directory);
@@ -105,4 +105,4 @@ class ShortNameCache {
   Work work_;
 };
 
-}  // namespace platform
+}  // namespace platform::dos

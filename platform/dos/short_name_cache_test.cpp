@@ -11,8 +11,10 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
+
+using machine::Registers;
 
 // A short-name cache over the host's own calls, as a kernel builds one.
 struct CacheOnHost {
@@ -52,27 +54,29 @@ TEST(ShortNameCache, AliasesFollowTheSortedHostNamesAndAreKept) {
   EXPECT_EQ(none.error(), DosError::file_not_found);
 }
 
-std::string short_path(TestMachine& t, Machine& machine, std::string_view name) {
-  t.memory().write_string(transfer_area::first_name, name);
-  Registers regs = Regs().ax(0x7160).cx(1).ds(transfer_area::segment).es(transfer_area::segment).di(transfer_area::answer.offset);
+std::string short_path(TestMachine& t, pc::Machine& machine, std::string_view name) {
+  t.memory().write_string(machine::transfer_area::first_name, name);
+  Registers regs = Regs().ax(0x7160).cx(1).ds(machine::transfer_area::segment).es(machine::transfer_area::segment);
+  regs.di = machine::transfer_area::answer.offset;
   machine.int21(regs);
   EXPECT_FALSE(regs.carry()) << name;
-  return machine.memory().read_string(transfer_area::answer);
+  return machine.memory().read_string(machine::transfer_area::answer);
 }
 
 TEST(ShortNameCache, TheSameTreeGivesTheSameAliasesOnAnotherMachine) {
   TestMachine t;
   for (const char* name : {"Longfile Beta.sid", "Longfile Alpha.sid"}) t.write_file(name, name);
   EXPECT_EQ(short_path(t, t.machine(), "Longfile Beta.sid"), "C:\\LONGFI~2.SID");
-  const std::unique_ptr<Machine> second = t.another_machine();
-  second->memory().write_string(transfer_area::first_name, "Longfile Beta.sid");
-  Registers regs = Regs().ax(0x7160).cx(1).ds(transfer_area::segment).es(transfer_area::segment).di(transfer_area::answer.offset);
+  const std::unique_ptr<pc::Machine> second = t.another_machine();
+  second->memory().write_string(machine::transfer_area::first_name, "Longfile Beta.sid");
+  Registers regs = Regs().ax(0x7160).cx(1).ds(machine::transfer_area::segment).es(machine::transfer_area::segment);
+  regs.di = machine::transfer_area::answer.offset;
   second->int21(regs);
-  EXPECT_EQ(second->memory().read_string(transfer_area::answer), "C:\\LONGFI~2.SID");
+  EXPECT_EQ(second->memory().read_string(machine::transfer_area::answer), "C:\\LONGFI~2.SID");
   const Registers open = t.call(0x3D00, "LONGFI~2.SID");
   ASSERT_FALSE(open.carry());
-  t.call(0x3F00, Regs().bx(open.ax).cx(17).dx(transfer_area::data.offset));
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 17), "Longfile Beta.sid");
+  t.call(0x3F00, Regs().bx(open.ax).cx(17).dx(machine::transfer_area::data.offset));
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 17), "Longfile Beta.sid");
 }
 
 TEST(ShortNameCache, ANameOutsideAsciiRoundTripsThroughCodePage437) {
@@ -81,11 +85,11 @@ TEST(ShortNameCache, ANameOutsideAsciiRoundTripsThroughCodePage437) {
   const std::string in_cp437 = "M\x81sik.sid";
   const Registers open = t.call(0x716C, in_cp437, Regs().bx(0x20).dx(1));
   EXPECT_FALSE(open.carry());
-  Registers regs = t.call(0x7160, "M\x81SIK.SID", Regs().cx(2).di(transfer_area::answer.offset));
+  Registers regs = t.call(0x7160, "M\x81SIK.SID", Regs().cx(2).di(machine::transfer_area::answer.offset));
   EXPECT_EQ(t.answer(), "C:\\" + in_cp437);
   EXPECT_FALSE(t.call(0x716C, "Caf\x82.txt", Regs().bx(0x12).dx(0x10)).carry());
   EXPECT_TRUE(t.exists("Café.txt"));
-  regs = t.call(0x7160, "CAF\x82.TXT", Regs().cx(2).di(transfer_area::answer.offset));
+  regs = t.call(0x7160, "CAF\x82.TXT", Regs().cx(2).di(machine::transfer_area::answer.offset));
   EXPECT_FALSE(regs.carry());
   EXPECT_EQ(t.answer(), "C:\\Caf\x82.txt");
 }
@@ -146,7 +150,7 @@ uint16_t opened(TestMachine& t, uint16_t ax, std::string_view name, Registers re
 }
 
 std::string path_form(TestMachine& t, uint8_t form, std::string_view name) {
-  const Registers regs = t.call(0x7160, name, Regs().cx(form).di(transfer_area::answer.offset));
+  const Registers regs = t.call(0x7160, name, Regs().cx(form).di(machine::transfer_area::answer.offset));
   EXPECT_FALSE(regs.carry()) << name;
   return t.answer();
 }
@@ -161,19 +165,19 @@ TEST(ShortNameCache, EveryDosNameReachesItsOwnHostFileAlone) {
     EXPECT_EQ(path_form(t, 1, dos_name), "C:\\" + named.alias);
     // Written through the long-name open, read back through the classic open of the alias.
     const uint16_t writer = opened(t, 0x716C, dos_name, Regs().bx(0x12).dx(1));
-    t.memory().write_string(transfer_area::data, "F");
-    EXPECT_EQ(t.call(0x4000, Regs().bx(writer).cx(1).dx(transfer_area::data.offset)).ax, 1);
+    t.memory().write_string(machine::transfer_area::data, "F");
+    EXPECT_EQ(t.call(0x4000, Regs().bx(writer).cx(1).dx(machine::transfer_area::data.offset)).ax, 1);
     EXPECT_FALSE(t.call(0x3E00, Regs().bx(writer)).carry());
     const uint16_t reader = opened(t, 0x3D00, named.alias);
-    const uint16_t count = t.call(0x3F00, Regs().bx(reader).cx(32).dx(transfer_area::data.offset)).ax;
-    EXPECT_EQ(t.memory().read_string(transfer_area::data, count), "File " + named.alias);
+    const uint16_t count = t.call(0x3F00, Regs().bx(reader).cx(32).dx(machine::transfer_area::data.offset)).ax;
+    EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, count), "File " + named.alias);
     t.call(0x3E00, Regs().bx(reader));
   }
   for (const Named& named : clashing) EXPECT_EQ(t.read_file(named.host), "File " + named.alias);
   // Code 01h is in no long name and in no short name: it reaches neither file.
   EXPECT_EQ(error_of(t.call(0x716C, "\x01.sid", Regs().bx(0x20).dx(1))), DosError::file_not_found);
   EXPECT_EQ(error_of(t.call(0x3D00, "\x01.sid")), DosError::file_not_found);
-  const Registers long_form = t.call(0x7160, "\x01.sid", Regs().cx(2).di(transfer_area::answer.offset));
+  const Registers long_form = t.call(0x7160, "\x01.sid", Regs().cx(2).di(machine::transfer_area::answer.offset));
   EXPECT_EQ(error_of(long_form), DosError::file_not_found);
 }
 
@@ -211,9 +215,9 @@ TEST(ShortNameCache, ANameInAnotherCaseIsMatchedWithoutTheAliases) {
 std::optional<std::string> reached(TestMachine& t, std::string_view name) {
   const Registers open = t.call(0x716C, name, Regs().bx(0x20).dx(1));
   if (open.carry()) return std::nullopt;
-  const uint16_t count = t.call(0x3F00, Regs().bx(open.ax).cx(32).dx(transfer_area::data.offset)).ax;
+  const uint16_t count = t.call(0x3F00, Regs().bx(open.ax).cx(32).dx(machine::transfer_area::data.offset)).ax;
   t.call(0x3E00, Regs().bx(open.ax));
-  return t.memory().read_string(transfer_area::data, count);
+  return t.memory().read_string(machine::transfer_area::data, count);
 }
 
 // Of host names that differ in the case of a-z alone, the first in sorted order is reached,
@@ -302,10 +306,10 @@ TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstListing) {
 TEST(ShortNameCache, ASearchListsEachAliasOnce) {
   TestMachine t;
   for (const Named& named : clashing) t.write_file(named.host, "");
-  t.call(0x1A00, Regs().dx(transfer_area::record.offset));
+  t.call(0x1A00, Regs().dx(machine::transfer_area::record.offset));
   std::multiset<std::string> found;
   for (Registers regs = t.call(0x4E00, "*.*", Regs().cx(0x3F)); !regs.carry(); regs = t.call(0x4F00)) {
-    found.insert(t.memory().read_string(transfer_area::record + 0x1E, 13));
+    found.insert(t.memory().read_string(machine::transfer_area::record + 0x1E, 13));
   }
   std::multiset<std::string> aliases;
   for (const Named& named : clashing) aliases.insert(named.alias);
@@ -313,4 +317,4 @@ TEST(ShortNameCache, ASearchListsEachAliasOnce) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace platform {
+namespace platform::host {
 
 void open_closed_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -19,4 +19,4 @@ void open_closed_standard_descriptors() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::host

@@ -4,10 +4,10 @@
 // its bytes read as typed keys.
 #pragma once
 
-namespace platform {
+namespace platform::host {
 
 // Opens each of descriptors 0, 1 and 2 that is closed on /dev/null (0 for reading, 1 and 2
 // for writing). Called first thing in main, before anything can open a file.
 void open_closed_standard_descriptors();
 
-}  // namespace platform
+}  // namespace platform::host

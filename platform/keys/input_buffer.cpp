@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace platform {
+namespace platform::keys {
 
 std::optional<uint8_t> InputBuffer::next() {
   if (!holds_more() && !fill()) return std::nullopt;
@@ -28,4 +28,4 @@ bool InputBuffer::fill() {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace platform::keys {
 
 class InputBuffer {
  public:
@@ -27,4 +27,4 @@ class InputBuffer {
   bool ended_ = false;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::keys {
 namespace {
 
 TEST(InputBuffer, GivesEveryByteInOrderAcrossReadsUntilTheInputEnds) {
@@ -28,4 +28,4 @@ TEST(InputBuffer, AReadErrorIsTheEndOfInput) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::keys

@@ -2,7 +2,7 @@
 
 #include "platform/keys/key_source.h"
 
-namespace platform {
+namespace platform::keys {
 
 namespace {
 constexpr uint8_t del = 0x7F;
@@ -72,4 +72,4 @@ void KeyDecoder::silence() {
   state_ = State::ground;
 }
 
-}  // namespace platform
+}  // namespace platform::keys

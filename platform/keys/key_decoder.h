@@ -9,7 +9,7 @@
 #include "platform/keys/pending_keys.h"
 #include "platform/keys/utf8_keys.h"
 
-namespace platform {
+namespace platform::keys {
 
 class KeyDecoder {
  public:
@@ -36,4 +36,4 @@ class KeyDecoder {
   PendingKeys keys_;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::keys {
 namespace {
 
 // The keys that the bytes give; a pause after them is silence on the line.
@@ -120,4 +120,4 @@ TEST(KeyDecoder, EscFollowedBySilenceIsTheEscKey) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::keys

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace platform::keys {
 
 namespace key {
 constexpr uint8_t backspace = 8;
@@ -27,4 +27,4 @@ class KeySource {
   virtual bool per_key_echo() const = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

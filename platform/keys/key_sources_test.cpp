@@ -8,7 +8,7 @@
 #include "platform/keys/line_keys.h"
 #include "platform/keys/terminal_keys.h"
 
-namespace platform {
+namespace platform::keys {
 namespace {
 
 // Every key that a source reading these bytes gives, up to the end of the input.
@@ -60,4 +60,4 @@ TEST(TerminalKeys, EveryKeyOfOneReadInTurn) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::keys

@@ -5,7 +5,7 @@
 
 #include "platform/keys/key_source.h"
 
-namespace platform {
+namespace platform::keys {
 
 namespace {
 constexpr bool printable(uint8_t code) { return code >= 0x20 && code != 0x7F; }
@@ -36,4 +36,4 @@ void LineEditor::erase_one() {
   echo_.erased();
 }
 
-}  // namespace platform
+}  // namespace platform::keys

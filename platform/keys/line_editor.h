@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace platform::keys {
 
 class LineEcho {
  public:
@@ -31,4 +31,4 @@ class LineEditor {
   std::string line_;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

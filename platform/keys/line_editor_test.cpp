@@ -7,31 +7,31 @@
 
 #include "platform/console/console.h"
 
-namespace platform {
+namespace platform::keys {
 namespace {
 
-std::string trimmed_row(const Screen& screen, int row) {
+std::string trimmed_row(const console::Screen& screen, int row) {
   std::string text = screen.row_text(row);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 TEST(LineEditor, EchoesInTheCurrentColourAndEndsTheLineOnEnter) {
-  auto console = Console::in_memory("Tune.sid\r");
+  auto console = console::Console::in_memory("Tune.sid\r");
   console->set_text_colour(14);
   console->write(" Name: ");
   console->set_text_colour(12);
   EXPECT_EQ(console->read_line(), "Tune.sid");
-  const Screen& screen = console->screen();
+  const console::Screen& screen = console->screen();
   EXPECT_EQ(trimmed_row(screen, 0), " Name: Tune.sid");
-  EXPECT_EQ(screen.at(0, 6), (Cell{' ', 0x0E}));
-  EXPECT_EQ(screen.at(0, 7), (Cell{'T', 0x0C}));
-  EXPECT_EQ(screen.at(0, 14), (Cell{'d', 0x0C}));
+  EXPECT_EQ(screen.at(0, 6), (console::Cell{' ', 0x0E}));
+  EXPECT_EQ(screen.at(0, 7), (console::Cell{'T', 0x0C}));
+  EXPECT_EQ(screen.at(0, 14), (console::Cell{'d', 0x0C}));
   EXPECT_EQ(screen.cursor_row(), 1);
   EXPECT_EQ(screen.cursor_column(), 0);
 }
 
 TEST(LineEditor, EachReadTakesKeysUpToItsOwnEnter) {
-  auto console = Console::in_memory("name\r3\nrest");
+  auto console = console::Console::in_memory("name\r3\nrest");
   EXPECT_EQ(console->read_line(), "name");
   EXPECT_EQ(console->read_line(), "3");  // LF is Enter as well
   EXPECT_EQ(console->read_line(), "rest");  // input ends: the line ends as on Enter
@@ -56,7 +56,7 @@ TEST(LineEditor, EditingKeys) {
       {"an empty answer", "\r", ""},
   };
   for (const auto& row : rows) {
-    auto console = Console::in_memory(row.keys);
+    auto console = console::Console::in_memory(row.keys);
     EXPECT_EQ(console->read_line(), row.line) << row.name;
     // What stays on the screen is exactly the line.
     EXPECT_EQ(trimmed_row(console->screen(), 0), row.line) << row.name;
@@ -65,25 +65,25 @@ TEST(LineEditor, EditingKeys) {
 
 TEST(LineEditor, TakesAtMost126CharactersAndRefusesFurtherKeys) {
   const std::string full(126, 'k');
-  auto console = Console::in_memory(full + "XYZ\r");
+  auto console = console::Console::in_memory(full + "XYZ\r");
   EXPECT_EQ(console->read_line(), full);
 
   // Backspace makes room again.
-  auto edited = Console::in_memory(full + "X\bY\r");
+  auto edited = console::Console::in_memory(full + "X\bY\r");
   EXPECT_EQ(edited->read_line(), full.substr(0, 125) + "Y");
 }
 
 TEST(LineEditor, BackspaceAndEscReachBackOverTheWrap) {
-  auto console = Console::in_memory(std::string(75, 'p') + "0123456789\b\b\b\b\b\b" + "\r");
+  auto console = console::Console::in_memory(std::string(75, 'p') + "0123456789\b\b\b\b\b\b" + "\r");
   console->write(std::string(70, '.'));
   console->set_text_colour(12);
   EXPECT_EQ(console->read_line(), std::string(75, 'p') + "0123");
-  const Screen& screen = console->screen();
+  const console::Screen& screen = console->screen();
   EXPECT_EQ(screen.row_text(0), std::string(70, '.') + std::string(10, 'p'));
   EXPECT_EQ(trimmed_row(screen, 1), std::string(65, 'p') + "0123");
   EXPECT_EQ(screen.cursor_row(), 2);
 
-  auto cleared = Console::in_memory(std::string(20, 'q') + "\x1b\r");
+  auto cleared = console::Console::in_memory(std::string(20, 'q') + "\x1b\r");
   cleared->write(std::string(70, '.'));
   EXPECT_EQ(cleared->read_line(), "");
   EXPECT_EQ(cleared->screen().row_text(0), std::string(70, '.') + std::string(10, ' '));
@@ -92,4 +92,4 @@ TEST(LineEditor, BackspaceAndEscReachBackOverTheWrap) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::keys

@@ -1,6 +1,6 @@
 #include "platform/keys/line_keys.h"
 
-namespace platform {
+namespace platform::keys {
 
 // A line end is a byte like any other to the UTF-8 text, so a character cut short by it
 // is typed before the Enter.
@@ -19,4 +19,4 @@ std::optional<uint8_t> LineKeys::next_key() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -8,7 +8,7 @@
 #include "platform/keys/pending_keys.h"
 #include "platform/keys/utf8_keys.h"
 
-namespace platform {
+namespace platform::keys {
 
 class LineKeys : public KeySource {
  public:
@@ -24,4 +24,4 @@ class LineKeys : public KeySource {
   PendingKeys keys_;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-namespace platform {
+namespace platform::keys {
 
 class PendingKeys {
  public:
@@ -24,4 +24,4 @@ class PendingKeys {
   std::deque<uint8_t> keys_;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -5,7 +5,7 @@
 
 #include "platform/keys/key_source.h"
 
-namespace platform {
+namespace platform::keys {
 
 class ScriptedKeys : public KeySource {
  public:
@@ -22,4 +22,4 @@ class ScriptedKeys : public KeySource {
   size_t next_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

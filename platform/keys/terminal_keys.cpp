@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace platform {
+namespace platform::keys {
 
 std::optional<uint8_t> TerminalKeys::next_key() {
   for (;;) {
@@ -31,4 +31,4 @@ bool TerminalKeys::more_within(int milliseconds) const {
   return n > 0;
 }
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -5,7 +5,7 @@
 #include "platform/keys/key_decoder.h"
 #include "platform/keys/key_source.h"
 
-namespace platform {
+namespace platform::keys {
 
 class TerminalKeys : public KeySource {
  public:
@@ -25,4 +25,4 @@ class TerminalKeys : public KeySource {
   KeyDecoder decoder_;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -9,7 +9,7 @@
 #include "platform/keys/pending_keys.h"
 #include "platform/names/utf8_decoder.h"
 
-namespace platform {
+namespace platform::keys {
 
 class Utf8Keys {
  public:
@@ -20,7 +20,7 @@ class Utf8Keys {
   void end(PendingKeys& keys);
 
  private:
-  Utf8Decoder decoder_;
+  names::Utf8Decoder decoder_;
 };
 
-}  // namespace platform
+}  // namespace platform::keys

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-
-namespace host {
+namespace platform::host {
 class Calls;
 }
+
+namespace platform::machine {
 
 constexpr uint16_t psp_segment = 0x0800;
 constexpr uint16_t environment_segment = 0x0700;
@@ -42,4 +42,4 @@ struct MachineConfig {
   host::Calls* host_calls = nullptr;
 };
 
-}  // namespace platform
+}  // namespace platform::machine

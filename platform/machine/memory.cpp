@@ -1,6 +1,6 @@
 #include "platform/machine/memory.h"
 
-namespace platform {
+namespace platform::machine {
 
 // Offsets wrap inside their segment, as an 8086 address computation does; the
 // linear address wraps at 1 MiB.
@@ -65,4 +65,4 @@ void RealMemory::write_string(FarPtr at, std::string_view text) {
   byte_ref(linear_at(at, i)) = 0;
 }
 
-}  // namespace platform
+}  // namespace platform::machine

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform::machine {
 
 struct FarPtr {
   uint16_t segment = 0;
@@ -48,4 +48,4 @@ class RealMemory {
   std::array<std::unique_ptr<Page>, size / page_size> pages_;
 };
 
-}  // namespace platform
+}  // namespace platform::machine

@@ -8,7 +8,7 @@
 #include "platform/names/cp437.h"
 #include "platform/machine/machine_config.h"
 
-namespace platform {
+namespace platform::machine {
 namespace {
 
 constexpr size_t tail_capacity = 126;
@@ -23,7 +23,7 @@ bool names_as_written(std::string_view argument) {
   for (size_t start = 0; start <= argument.size();) {
     const size_t end = std::min(argument.find('/', start), argument.size());
     const std::string_view component = argument.substr(start, end - start);
-    if (!component.empty() && !cp437::name_from_utf8(component)) return false;
+    if (!component.empty() && !names::cp437::name_from_utf8(component)) return false;
     start = end + 1;
   }
   return true;
@@ -35,7 +35,7 @@ bool names_as_written(std::string_view argument) {
 std::string as_typed(const std::string& argument, const ArgumentPath& dos_path) {
   std::optional<std::string> word;
   if (dos_path && !names_as_written(argument)) word = dos_path(argument);
-  if (!word) word = cp437::from_utf8_lossy(argument);
+  if (!word) word = names::cp437::from_utf8_lossy(argument);
   const bool needs_quotes = word->find(' ') != std::string::npos && word->find('"') == std::string::npos;
   return needs_quotes ? '"' + *word + '"' : *word;
 }
@@ -66,7 +66,7 @@ std::string command_tail_for(const std::vector<std::string>& host_arguments, con
 
 std::string dos_path_for(std::string_view host_absolute_path) {
   std::string path = "C:";
-  for (const char c : cp437::from_utf8_lossy(host_absolute_path)) {
+  for (const char c : names::cp437::from_utf8_lossy(host_absolute_path)) {
     const bool separator = c == '/';
     if (separator && path.back() == '\\') continue;  // "//" names one separator
     path.push_back(separator ? '\\' : c);
@@ -97,4 +97,4 @@ void write_program_prefix(RealMemory& memory, std::string_view command_tail,
   memory.write_string(at + 3, program_path.substr(0, path_room(strings_size)));
 }
 
-}  // namespace platform
+}  // namespace platform::machine

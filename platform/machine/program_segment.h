@@ -9,7 +9,7 @@
 
 #include "platform/machine/memory.h"
 
-namespace platform {
+namespace platform::machine {
 
 // The DOS path, in code page 437, of the host entry that an argument names; nullopt when
 // it names none.
@@ -37,4 +37,4 @@ std::string dos_path_for(std::string_view host_absolute_path);
 void write_program_prefix(RealMemory& memory, std::string_view command_tail,
                           std::string_view program_path);
 
-}  // namespace platform
+}  // namespace platform::machine

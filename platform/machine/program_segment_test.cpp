@@ -4,7 +4,7 @@
 
 #include "platform/pc/machine.h"
 
-namespace platform {
+namespace platform::machine {
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -118,4 +118,4 @@ TEST_F(ProgramPrefix, StaysInsideItsAreas) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::machine

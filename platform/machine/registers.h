@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
+namespace platform::machine {
 
 constexpr uint16_t carry_flag = 0x0001;
 
@@ -39,4 +39,4 @@ struct Registers {
   static void set_high(uint16_t& w, uint8_t v) { w = static_cast<uint16_t>((w & 0x00FF) | (v << 8)); }
 };
 
-}  // namespace platform
+}  // namespace platform::machine

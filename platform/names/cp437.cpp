@@ -8,7 +8,7 @@
 
 #include "platform/names/utf8_decoder.h"
 
-namespace platform::cp437 {
+namespace platform::names::cp437 {
 namespace {
 
 // Code 0 has no picture of its own; the screen shows it as a blank.
@@ -140,4 +140,4 @@ std::optional<std::string> name_from_utf8(std::string_view text) {
 
 std::string from_utf8_lossy(std::string_view text) { return *convert(text, '?'); }
 
-}  // namespace platform::cp437
+}  // namespace platform::names::cp437

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::cp437 {
+namespace platform::names::cp437 {
 
 // The UTF-8 glyph of a code; code 0 is shown as a blank.
 std::string_view glyph(uint8_t code);
@@ -31,4 +31,4 @@ std::optional<std::string> name_from_utf8(std::string_view text);
 // each byte of a malformed sequence: for texts that must arrive whole, such as arguments.
 std::string from_utf8_lossy(std::string_view text);
 
-}  // namespace platform::cp437
+}  // namespace platform::names::cp437

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::cp437 {
+namespace platform::names::cp437 {
 namespace {
 
 TEST(Cp437, EveryCodeRoundTripsThroughItsGlyph) {
@@ -107,4 +107,4 @@ TEST(Cp437, ToUtf8ShowsControlCodesAsPictures) {
 }
 
 }  // namespace
-}  // namespace platform::cp437
+}  // namespace platform::names::cp437

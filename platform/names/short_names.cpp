@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-namespace platform::short_names {
+namespace platform::names::short_names {
 namespace {
 
 constexpr size_t name_width = 8;
@@ -168,4 +168,4 @@ bool matches(std::string_view pattern, std::string_view short_name) {
          (any_extension || field_matches(p.extension, s.extension));
 }
 
-}  // namespace platform::short_names
+}  // namespace platform::names::short_names

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::short_names {
+namespace platform::names::short_names {
 
 // The name upper-cased when it is a valid 8.3 short name (1-8 valid characters, optionally
 // a dot and 1-3 more); nullopt for every other name, "." and ".." included.
@@ -48,4 +48,4 @@ std::string parse_classic(std::string_view component);
 // "?" matches one character or none at the end of its part, "*" the rest of its part.
 bool matches(std::string_view pattern, std::string_view short_name);
 
-}  // namespace platform::short_names
+}  // namespace platform::names::short_names

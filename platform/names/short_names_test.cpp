@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-namespace platform::short_names {
+namespace platform::names::short_names {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -186,4 +186,4 @@ TEST(ShortNames, Matches) {
 }
 
 }  // namespace
-}  // namespace platform::short_names
+}  // namespace platform::names::short_names

@@ -1,6 +1,6 @@
 #include "platform/names/utf8_decoder.h"
 
-namespace platform {
+namespace platform::names {
 
 namespace {
 constexpr bool continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
@@ -46,4 +46,4 @@ Utf8Decoder::Step Utf8Decoder::finish() {
   return {0, value_};
 }
 
-}  // namespace platform
+}  // namespace platform::names

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace platform::names {
 
 class Utf8Decoder {
  public:
@@ -32,4 +32,4 @@ class Utf8Decoder {
   uint8_t missing_ = 0;    // continuation bytes still expected
 };
 
-}  // namespace platform
+}  // namespace platform::names

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace platform::names {
 namespace {
 
 // The characters that the bytes give, with a "#" for each byte given up as malformed and
@@ -40,4 +40,4 @@ TEST(Utf8Decoder, GivesCharactersAndCountsEveryMalformedByte) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::names

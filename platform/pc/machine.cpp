@@ -1,5 +1,5 @@
 // The machine: its memory with the program segment prefix, the interrupt entries with the
-// observers that tests install in front of the services, and the run call that a program's
+// observers that tests install in front of the handlers, and the run call that a program's
 // end unwinds to.
 #include "platform/pc/machine.h"
 
@@ -9,7 +9,7 @@
 #include "platform/dos/dos_kernel.h"
 #include "platform/machine/program_segment.h"
 
-namespace platform {
+namespace platform::pc {
 namespace {
 
 // Function 4Ch unwinds the program to run(). This is the program's end, not an error, and
@@ -20,45 +20,49 @@ struct ProgramEnd {
 
 }  // namespace
 
-Machine::Machine(MachineConfig config, Console& console)
-    : config_(std::move(config)), console_(console), kernel_(std::make_unique<DosKernel>(config_, memory_, console_)) {
+Machine::Machine(machine::MachineConfig config, console::Console& console)
+    : config_(std::move(config)),
+      console_(console),
+      kernel_(std::make_unique<dos::DosKernel>(config_, memory_, console_)) {
   // An argument that names a host entry the DOS side cannot name as written (a character
   // the code page cannot show, or one that no long name holds) reaches the program as the
   // DOS path that the kernel itself resolves, short names where C: has no long ones.
   constexpr int drive_c = 2;
-  const NameStyle style = config_.long_names && kernel_->long_names_on(drive_c) ? NameStyle::long_name : NameStyle::classic;
-  const ArgumentPath dos_path = [this, style](const std::string& argument) {
+  const dos::NameStyle style =
+      config_.long_names && kernel_->long_names_on(drive_c) ? dos::NameStyle::long_name : dos::NameStyle::classic;
+  const machine::ArgumentPath dos_path = [this, style](const std::string& argument) {
     return kernel_->paths().dos_path_of(argument, style);
   };
-  write_program_prefix(memory_, command_tail_for(config_.arguments, dos_path), dos_path_for(config_.program_path));
+  machine::write_program_prefix(memory_, machine::command_tail_for(config_.arguments, dos_path),
+                                machine::dos_path_for(config_.program_path));
 }
 
 Machine::~Machine() = default;
 
-const ShortNameCache::Work& Machine::directory_work() const { return kernel_->paths().names().work(); }
+const dos::ShortNameCache::Work& Machine::directory_work() const { return kernel_->paths().names().work(); }
 
-void Machine::interrupt(uint8_t number, Registers& regs) {
-  if (number != 0x21 && number != 0x2F) return;  // no other interrupt has a service here
+void Machine::interrupt(uint8_t number, machine::Registers& regs) {
+  if (number != 0x21 && number != 0x2F) return;  // no other interrupt has a handler here
   observed(0, number, regs);
   if (const std::optional<uint8_t> code = kernel_->take_exit_code()) throw ProgramEnd{*code};
 }
 
-// The observers from this one on, each around the next, and the service inside the last.
-void Machine::observed(size_t observer, uint8_t number, Registers& regs) {
+// The observers from this one on, each around the next, and the handler inside the last.
+void Machine::observed(size_t observer, uint8_t number, machine::Registers& regs) {
   if (observer == observers_.size()) return serve(number, regs);
-  observers_[observer]->observe(number, regs, [this, observer, number](Registers& served) {
+  observers_[observer]->observe(number, regs, [this, observer, number](machine::Registers& served) {
     observed(observer + 1, number, served);
   });
 }
 
-void Machine::serve(uint8_t number, Registers& regs) {
+void Machine::serve(uint8_t number, machine::Registers& regs) {
   if (number == 0x2F) return windows_query(regs);
   kernel_->int21(regs);
 }
 
 // INT 2Fh AX = 160Ah asks for Windows: AX = 0 (unless a test machine answers another) and
 // BX = its version (CX = 3: enhanced mode); plain DOS leaves the registers as they were.
-void Machine::windows_query(Registers& regs) const {
+void Machine::windows_query(machine::Registers& regs) const {
   if (regs.ax != 0x160A || !config_.windows_version) return;
   regs.ax = config_.windows_answer;
   regs.bx = *config_.windows_version;
@@ -76,4 +80,4 @@ int Machine::run(const std::function<void()>& program) {
   return code;
 }
 
-}  // namespace platform
+}  // namespace platform::pc

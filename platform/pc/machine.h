@@ -14,48 +14,53 @@
 #include "platform/dos/short_name_cache.h"
 #include "platform/pc/interrupt_observer.h"
 
-namespace platform {
-
+namespace platform::console {
 class Console;
+}
+
+namespace platform::dos {
 class DosKernel;
+}
+
+namespace platform::pc {
 
 class Machine {
  public:
-  Machine(MachineConfig config, Console& console);
+  Machine(machine::MachineConfig config, console::Console& console);
   ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  RealMemory& memory() { return memory_; }
-  const RealMemory& memory() const { return memory_; }
-  Console& console() { return console_; }
+  machine::RealMemory& memory() { return memory_; }
+  const machine::RealMemory& memory() const { return memory_; }
+  console::Console& console() { return console_; }
 
-  // Raises an interrupt with the record, as a real-mode int86x call does: the service reads
+  // Raises an interrupt with the record, as a real-mode int86x call does: the handler reads
   // the registers and writes its results and the flags back into the same record.
-  void interrupt(uint8_t number, Registers& regs);
-  void int21(Registers& regs) { interrupt(0x21, regs); }
-  void int2f(Registers& regs) { interrupt(0x2F, regs); }
+  void interrupt(uint8_t number, machine::Registers& regs);
+  void int21(machine::Registers& regs) { interrupt(0x21, regs); }
+  void int2f(machine::Registers& regs) { interrupt(0x2F, regs); }
 
   // Runs the program; returns the exit code of its function 4Ch, or 0 when it returns.
   // Files the program left open are closed, as DOS closes them when a process ends.
   int run(const std::function<void()>& program);
 
-  // Tests: the observer sees every later interrupt, around the services and the observers
+  // Tests: the observer sees every later interrupt, around the handlers and the observers
   // installed after it. It must outlive the machine's calls.
   void install(InterruptObserver& observer) { observers_.push_back(&observer); }
   // Tests: the directories listed, and those given their short names, so far.
-  const ShortNameCache::Work& directory_work() const;
+  const dos::ShortNameCache::Work& directory_work() const;
 
  private:
-  void observed(size_t observer, uint8_t number, Registers& regs);
-  void serve(uint8_t number, Registers& regs);
-  void windows_query(Registers& regs) const;
+  void observed(size_t observer, uint8_t number, machine::Registers& regs);
+  void serve(uint8_t number, machine::Registers& regs);
+  void windows_query(machine::Registers& regs) const;
 
-  MachineConfig config_;
-  RealMemory memory_;
-  Console& console_;
-  std::unique_ptr<DosKernel> kernel_;
+  machine::MachineConfig config_;
+  machine::RealMemory memory_;
+  console::Console& console_;
+  std::unique_ptr<dos::DosKernel> kernel_;
   std::vector<InterruptObserver*> observers_;
 };
 
-}  // namespace platform
+}  // namespace platform::pc

@@ -6,23 +6,25 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::pc {
 namespace {
+
+using machine::Registers;
 
 TEST(Machine, PrefixHoldsTheCommandTailAndTheProgramPath) {
   TestMachineOptions options;
   options.arguments = {"my tune.sid", "3"};
   TestMachine t(options);
-  const RealMemory& memory = t.memory();
-  const FarPtr tail{psp_segment, 0x80};
+  const machine::RealMemory& memory = t.memory();
+  const machine::FarPtr tail{machine::psp_segment, 0x80};
   const std::string expected = " \"my tune.sid\" 3";
   EXPECT_EQ(memory.read8(tail), expected.size());
   EXPECT_EQ(memory.read_string(tail + 1, expected.size()), expected);
   EXPECT_EQ(memory.read8(tail + static_cast<uint16_t>(1 + expected.size())), 0x0D);
-  const uint16_t environment = memory.read16({psp_segment, 0x2C});
-  EXPECT_EQ(environment, environment_segment);
+  const uint16_t environment = memory.read16({machine::psp_segment, 0x2C});
+  EXPECT_EQ(environment, machine::environment_segment);
   // The strings, the empty string that ends them, a word, and the program's path.
-  FarPtr at{environment, 0};
+  machine::FarPtr at{environment, 0};
   while (memory.read8(at) != 0) at = at + static_cast<uint16_t>(memory.read_string(at).size() + 1);
   EXPECT_EQ(memory.read_string(at + 3), "C:\\VELKO.EXE");
 }
@@ -58,11 +60,11 @@ TEST(Machine, AnArgumentNamingAHostFileTheCodePageCannotShowComesAsItsDosPath) {
       {"C:\\Long Dir\\x.sid", "\"C:\\Long Dir\\x.sid\""},
   };
   for (const Row& row : rows) {
-    MachineConfig config = t.config();
+    machine::MachineConfig config = t.config();
     config.arguments = {row.argument, "2"};
     config.long_names = row.long_names;
     const Machine machine(config, t.console());
-    const FarPtr tail{psp_segment, 0x80};
+    const machine::FarPtr tail{machine::psp_segment, 0x80};
     EXPECT_EQ(machine.memory().read_string(tail + 1, machine.memory().read8(tail)), ' ' + row.word + " 2")
         << row.argument;
   }
@@ -83,11 +85,11 @@ TEST(Machine, EndOfProgramUnwindsToRunWithTheExitCodeAndClosesFiles) {
   uint16_t handle = 0;
   const int code = t.machine().run([&] {
     handle = t.call(0x3C00, "LEFT.TXT").ax;
-    t.memory().write_string(transfer_area::data, "abc");
+    t.memory().write_string(machine::transfer_area::data, "abc");
     Registers regs;
     regs.bx = handle;
     regs.cx = 3;
-    regs.dx = transfer_area::data.offset;
+    regs.dx = machine::transfer_area::data.offset;
     t.call(0x4000, regs);
     t.call(0x4C07);
     ADD_FAILURE() << "4Ch returned";
@@ -125,7 +127,7 @@ TEST(Machine, OtherInterruptsAndUnknownFunctions) {
   const Registers before = regs;
   t.machine().interrupt(0x10, regs);
   EXPECT_EQ(regs, before);
-  EXPECT_EQ(error_of(t.call(0x6500)), DosError::invalid_function);
+  EXPECT_EQ(error_of(t.call(0x6500)), dos::DosError::invalid_function);
   EXPECT_EQ(Answer::of(t.call(0x71FF)), Answer::unsupported());
 }
 
@@ -144,4 +146,4 @@ TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::pc

@@ -1,8 +1,10 @@
 // The INT 21h functions of the machine itself: drives, the DOS version and the program's end.
 #include "platform/dos/dos_kernel.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
+
+using machine::Registers;
 
 // 0Eh: a drive with nothing behind it leaves the current drive as it was; AL is the number
 // of drive letters there are.
@@ -24,7 +26,7 @@ void dos_version(DosKernel&, Registers& regs) {
 
 void end_program(DosKernel& kernel, Registers& regs) { kernel.end_program(regs.al()); }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x0E, select_drive},
     {0x19, current_drive},
     {0x30, dos_version},
@@ -33,6 +35,6 @@ constexpr ServiceRow rows[] = {
 
 }  // namespace
 
-std::span<const ServiceRow> system_services() { return rows; }
+std::span<const FunctionRow> system_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -7,14 +7,16 @@
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
+
+using machine::Registers;
 
 void close_handle(DosKernel& kernel, Registers& regs) { answer(regs, kernel.handles().close(regs.bx)); }
 
 // The console, like DOS's CON, hands out a typed line with its carriage return and line
 // feed, as much of it per call as the caller asks for.
-uint16_t read_console(DosKernel& kernel, FarPtr buffer, uint16_t count) {
+uint16_t read_console(DosKernel& kernel, machine::FarPtr buffer, uint16_t count) {
   std::string& pending = kernel.console_input();
   if (count == 0) return 0;
   if (pending.empty()) pending = kernel.console().read_line() + "\r\n";
@@ -147,13 +149,13 @@ void file_time(DosKernel& kernel, Registers& regs) {
   succeed(regs);
 }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x3E, close_handle}, {0x3F, read_handle}, {0x40, write_handle},
     {0x42, seek_handle},  {0x44, device_information}, {0x57, file_time},
 };
 
 }  // namespace
 
-std::span<const ServiceRow> handle_services() { return rows; }
+std::span<const FunctionRow> handle_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

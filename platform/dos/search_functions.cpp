@@ -1,29 +1,19 @@
 // The disk transfer area and the classic directory search: 1Ah, 2Fh, 4Eh, 4Fh. The search
 // matches short names with ? and * and the attribute mask; what it finds is written into
 // the disk transfer area as DOS lays it out.
-#include "platform/dos/search_services.h"
-
 #include <algorithm>
 
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/dos_time.h"
+#include "platform/dos/search_table.h"
 #include "platform/names/short_names.h"
 
-namespace platform {
-
-uint16_t DirectorySearches::number_for(const Search& search) {
-  const auto known = std::find(searches_.begin(), searches_.end(), search);
-  if (known != searches_.end()) return static_cast<uint16_t>(known - searches_.begin());
-  searches_.push_back(search);
-  return static_cast<uint16_t>(searches_.size() - 1);
-}
-
-const Search* DirectorySearches::find(uint16_t number) const {
-  return number < searches_.size() ? &searches_[number] : nullptr;
-}
+namespace platform::dos {
 
 namespace {
+
+using machine::Registers;
 
 namespace attr = dos_attributes;
 
@@ -46,8 +36,8 @@ bool admits(uint8_t mask, uint8_t attributes) {
 }
 
 void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attributes, const FileStatus& status) {
-  RealMemory& memory = kernel.memory();
-  const FarPtr dta = kernel.dta();
+  machine::RealMemory& memory = kernel.memory();
+  const machine::FarPtr dta = kernel.dta();
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
   memory.write8(dta + found_attributes, attributes);
   memory.write16(dta + found_time, stamp.time);
@@ -67,7 +57,7 @@ void continue_search(DosKernel& kernel, Registers& regs, uint16_t number, uint16
   if (!entries) return fail(regs, DosError::no_more_files);
   for (size_t i = next; i < entries->size(); ++i) {
     const DirectoryEntry& entry = (*entries)[i];
-    if (!short_names::matches(search->pattern, entry.short_name)) continue;
+    if (!names::short_names::matches(search->pattern, entry.short_name)) continue;
     const std::string path = joined(search->directory, entry.host_name);
     const DosResult<FileStatus> status = kernel.host().status(path);
     if (!status || status->kind == FileKind::missing) continue;
@@ -107,10 +97,10 @@ void find_first(DosKernel& kernel, Registers& regs) {
   const std::string host_directory = kernel.paths().host_path(*directory);
   const DosResult<FileStatus> status = kernel.host().status(host_directory);
   if (!status || status->kind != FileKind::directory) return fail(regs, DosError::path_not_found);
-  const std::string pattern = short_names::parse_classic(std::string_view(*name).substr(start));
+  const std::string pattern = names::short_names::parse_classic(std::string_view(*name).substr(start));
   const Search search{directory->drive, host_directory, pattern, regs.cl()};
   const uint16_t number = kernel.searches().number_for(search);
-  RealMemory& memory = kernel.memory();
+  machine::RealMemory& memory = kernel.memory();
   for (uint16_t i = 0; i < state_size; ++i) memory.write8(kernel.dta() + i, 0);
   memory.write8(kernel.dta() + state_drive, static_cast<uint8_t>(directory->drive + 1));
   memory.write16(kernel.dta() + state_search, static_cast<uint16_t>(number + 1));
@@ -124,12 +114,12 @@ void find_next(DosKernel& kernel, Registers& regs) {
   continue_search(kernel, regs, static_cast<uint16_t>(search - 1), kernel.memory().read16(kernel.dta() + state_next));
 }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x1A, set_dta}, {0x2F, get_dta}, {0x4E, find_first}, {0x4F, find_next},
 };
 
 }  // namespace
 
-std::span<const ServiceRow> search_services() { return rows; }
+std::span<const FunctionRow> search_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -12,7 +12,7 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,12 +74,12 @@ std::string bytes_of(int fd) {
   return bytes;
 }
 
-Registers write_one(TestMachine& t, uint16_t handle, char byte) {
-  t.memory().write8(transfer_area::data, static_cast<uint8_t>(byte));
-  return t.call(0x4000, Regs().bx(handle).cx(1).dx(transfer_area::data.offset));
+machine::Registers write_one(TestMachine& t, uint16_t handle, char byte) {
+  t.memory().write8(machine::transfer_area::data, static_cast<uint8_t>(byte));
+  return t.call(0x4000, Regs().bx(handle).cx(1).dx(machine::transfer_area::data.offset));
 }
 
-TEST(HandleServices, FirstWriteGoesOnlyToTheFileItsNameStillNames) {
+TEST(HandleFunctions, FirstWriteGoesOnlyToTheFileItsNameStillNames) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TestMachine t;
@@ -102,7 +102,7 @@ TEST(HandleServices, FirstWriteGoesOnlyToTheFileItsNameStillNames) {
 }
 
 // The name is asked once, before the first write; the writes after it do not ask again.
-TEST(HandleServices, OnlyTheFirstWriteAsksAfterTheName) {
+TEST(HandleFunctions, OnlyTheFirstWriteAsksAfterTheName) {
   host::FaultyCalls calls;
   TestMachineOptions options;
   options.host_calls = &calls;
@@ -110,8 +110,8 @@ TEST(HandleServices, OnlyTheFirstWriteAsksAfterTheName) {
   t.write_file("TUNE.SID", original);
   const uint16_t handle = t.call(0x3D02, "TUNE.SID").ax;
   const auto stats_of_the_name = [&] {
-    return std::count_if(calls.recorded().begin(), calls.recorded().end(), [&](const host::CallRecord& call) {
-      return call.call == host::Call::stat && call.path == t.host("TUNE.SID").native();
+    return std::count_if(calls.recorded().begin(), calls.recorded().end(), [&](const host::HostCallRecord& call) {
+      return call.call == host::HostCall::stat && call.path == t.host("TUNE.SID").native();
     });
   };
   const auto before = stats_of_the_name();
@@ -124,4 +124,4 @@ TEST(HandleServices, OnlyTheFirstWriteAsksAfterTheName) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

@@ -4,10 +4,12 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
-constexpr FarPtr dta = transfer_area::record;
+using machine::Registers;
+
+constexpr machine::FarPtr dta = machine::transfer_area::record;
 
 class DirectorySearch : public ::testing::Test {
  protected:
@@ -94,11 +96,11 @@ TEST_F(DirectorySearch, SearchGoesOnFromACopyOfTheArea) {
   ASSERT_FALSE(first("*.*", 0).carry());
   std::array<uint8_t, 43> copy{};
   t.memory().read_block(dta, copy);
-  t.call(0x1A00, Regs().dx(transfer_area::answer.offset));
-  t.memory().write_block(transfer_area::answer, copy);
+  t.call(0x1A00, Regs().dx(machine::transfer_area::answer.offset));
+  t.memory().write_block(machine::transfer_area::answer, copy);
   ASSERT_FALSE(t.call(0x4F00).carry());
-  EXPECT_EQ(t.memory().read_string(transfer_area::answer + 0x1E, 13), "LONGFILE.SID");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::answer + 0x1E, 13), "LONGFILE.SID");
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

@@ -8,8 +8,10 @@
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
+
+using machine::Registers;
 
 // "My Tune.sid", EXIST.TXT, READONLY.TXT and "Long Directory" holding "Inner File.txt".
 void lay_tree(const TestMachine& t) {
@@ -77,7 +79,7 @@ const Row rows[] = {
     {"an unknown long-name function", {0x71F0}, Answer::unsupported()},
 };
 
-TEST(LongNameServices, AnswerAsWindows) {
+TEST(LongNameFunctions, AnswerAsWindows) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TestMachine t;
@@ -90,7 +92,7 @@ TEST(LongNameServices, AnswerAsWindows) {
   }
 }
 
-TEST(LongNameServices, CreateKeepsTheCaseAndRenameMoves) {
+TEST(LongNameFunctions, CreateKeepsTheCaseAndRenameMoves) {
   TestMachine t;
   lay_tree(t);
   const Registers created = t.call(0x716C, "Mixed Case.Txt", open_action(0x10));
@@ -104,7 +106,7 @@ TEST(LongNameServices, CreateKeepsTheCaseAndRenameMoves) {
   EXPECT_EQ(t.read_file("Exist.txt"), "abc");
 }
 
-TEST(LongNameServices, ClearingReadOnlyWithArchiveAllowsWriting) {
+TEST(LongNameFunctions, ClearingReadOnlyWithArchiveAllowsWriting) {
   TestMachine t;
   lay_tree(t);
   EXPECT_FALSE(t.call(0x7143, "READONLY.TXT", Regs().bx(1).cx(0x20)).carry());
@@ -113,15 +115,15 @@ TEST(LongNameServices, ClearingReadOnlyWithArchiveAllowsWriting) {
 }
 
 std::string current_directory(TestMachine& t, uint16_t ax = 0x7147) {
-  const Registers regs = t.call(ax, Regs().si(transfer_area::answer.offset));
+  const Registers regs = t.call(ax, Regs().si(machine::transfer_area::answer.offset));
   EXPECT_FALSE(regs.carry());
   return t.answer();
 }
 
-TEST(LongNameServices, CurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
+TEST(LongNameFunctions, CurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
   TestMachine t;
   lay_tree(t);
-  t.memory().write_string(transfer_area::answer, "junk");
+  t.memory().write_string(machine::transfer_area::answer, "junk");
   EXPECT_EQ(current_directory(t), "");
   ASSERT_FALSE(t.call(0x713B, "long directory").carry());
   EXPECT_EQ(current_directory(t), "Long Directory");
@@ -130,12 +132,12 @@ TEST(LongNameServices, CurrentDirectoryHasNoDriveAndNoLeadingBackslash) {
 }
 
 std::string path_form(TestMachine& t, uint8_t form, std::string_view name) {
-  const Registers regs = t.call(0x7160, name, Regs().cx(form).di(transfer_area::answer.offset));
+  const Registers regs = t.call(0x7160, name, Regs().cx(form).di(machine::transfer_area::answer.offset));
   EXPECT_FALSE(regs.carry()) << name << " gave " << regs.ax;
   return t.answer();
 }
 
-TEST(LongNameServices, ShortAndLongPathsConvertBothWays) {
+TEST(LongNameFunctions, ShortAndLongPathsConvertBothWays) {
   TestMachine t;
   lay_tree(t);
   const std::string short_path = path_form(t, 1, "long directory\\inner file.txt");
@@ -144,11 +146,12 @@ TEST(LongNameServices, ShortAndLongPathsConvertBothWays) {
   EXPECT_EQ(path_form(t, 2, short_path), "C:\\Long Directory\\Inner File.txt");
   EXPECT_EQ(path_form(t, 0, "Long Directory\\..\\x\\.\\y.txt"), "C:\\x\\y.txt");
   EXPECT_EQ(path_form(t, 2, "C:\\"), "C:\\");
-  const Registers missing = t.call(0x7160, "Long Directory\\None.txt", Regs().cx(2).di(transfer_area::answer.offset));
+  const Registers missing =
+      t.call(0x7160, "Long Directory\\None.txt", Regs().cx(2).di(machine::transfer_area::answer.offset));
   EXPECT_EQ(error_of(missing), DosError::file_not_found);
 }
 
-TEST(LongNameServices, AnAliasNumberIsGivenWhenFree) {
+TEST(LongNameFunctions, AnAliasNumberIsGivenWhenFree) {
   TestMachine t;
   t.write_file("Longer Name One.txt", "");
   const Registers created = t.call(0x716C, "Longer Name Two.txt", open_action(0x10, 0x412).di(5));
@@ -161,14 +164,14 @@ TEST(LongNameServices, AnAliasNumberIsGivenWhenFree) {
 std::string first_bytes(TestMachine& t, std::string_view name) {
   const Registers opened = t.call(0x716C, name, open_action(1, 0x20));
   EXPECT_FALSE(opened.carry()) << name;
-  const uint16_t count = t.call(0x3F00, Regs().bx(opened.ax).cx(32).dx(transfer_area::data.offset)).ax;
+  const uint16_t count = t.call(0x3F00, Regs().bx(opened.ax).cx(32).dx(machine::transfer_area::data.offset)).ax;
   t.call(0x3E00, Regs().bx(opened.ax));
-  return t.memory().read_string(transfer_area::data, count);
+  return t.memory().read_string(machine::transfer_area::data, count);
 }
 
 // The entry of the same bytes comes first, then one equal ignoring case in sorted order.
 // Code 7Fh is the picture ⌂ in a long name, never a raw DEL on the host.
-TEST(LongNameServices, ANameReachesTheEntryOfTheSameBytesFirst) {
+TEST(LongNameFunctions, ANameReachesTheEntryOfTheSameBytesFirst) {
   TestMachine t;
   for (const char* name : {"abc.txt", "ABC.TXT", "x\x7F.txt", "x⌂.txt"}) t.write_file(name, name);
   const std::pair<const char*, const char*> cases[] = {
@@ -178,7 +181,7 @@ TEST(LongNameServices, ANameReachesTheEntryOfTheSameBytesFirst) {
 
 // Beta's alias is the same whether it is asked for before or after Alpha, found by its long
 // name alone, is deleted.
-TEST(LongNameServices, AnAliasDoesNotDependOnWhenItIsFirstAskedFor) {
+TEST(LongNameFunctions, AnAliasDoesNotDependOnWhenItIsFirstAskedFor) {
   for (const bool asked_first : {true, false}) {
     SCOPED_TRACE(asked_first ? "asked first" : "asked after the delete");
     TestMachine t;
@@ -192,7 +195,7 @@ TEST(LongNameServices, AnAliasDoesNotDependOnWhenItIsFirstAskedFor) {
   }
 }
 
-TEST(LongNameServices, NoLongNamesAnswer7100AndClassicCallsStillWork) {
+TEST(LongNameFunctions, NoLongNamesAnswer7100AndClassicCallsStillWork) {
   TestMachineOptions no_long_drive;
   no_long_drive.extra_drives = {{'D', false}};
   TestMachineOptions no_long_c;
@@ -211,13 +214,13 @@ TEST(LongNameServices, NoLongNamesAnswer7100AndClassicCallsStillWork) {
   }
 }
 
-TEST(LongNameServices, HandleCallsFollowTheDriveOfTheHandle) {
+TEST(LongNameFunctions, HandleCallsFollowTheDriveOfTheHandle) {
   TestMachineOptions options;
   options.extra_drives = {{'D', false}};
   TestMachine t(options);
   const uint16_t on_c = t.call(0x3C00, "C.TXT").ax;
   const uint16_t on_d = t.call(0x3C00, "D:D.TXT").ax;
-  const Regs info = std::move(Regs().dx(transfer_area::record.offset));
+  const Regs info = std::move(Regs().dx(machine::transfer_area::record.offset));
   EXPECT_FALSE(t.call(0x71A6, Regs(info).bx(on_c)).carry());
   EXPECT_EQ(Answer::of(t.call(0x71A6, Regs(info).bx(on_d))), Answer::unsupported());
   EXPECT_EQ(error_of(t.call(0x71A6, Regs(info).bx(17))), DosError::invalid_handle);
@@ -226,13 +229,13 @@ TEST(LongNameServices, HandleCallsFollowTheDriveOfTheHandle) {
 // 71A6h gives the host's birth time as the creation time (04h) where the file system keeps
 // one, and the last write at 14h: a file written back to 2001 after its birth shows both.
 // Where the file system keeps none, the last write stands in.
-TEST(LongNameServices, InformationByHandleGivesTheBirthAsCreationTime) {
+TEST(LongNameFunctions, InformationByHandleGivesTheBirthAsCreationTime) {
   const auto file_times = [](TestMachine& t, uint64_t& created, uint64_t& written) {
     const uint16_t handle = t.call(0x716C, "Old Tune.sid", open_action(1, 0x20)).ax;
-    ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(transfer_area::record.offset)).carry());
+    ASSERT_FALSE(t.call(0x71A6, Regs().bx(handle).dx(machine::transfer_area::record.offset)).carry());
     const auto time_at = [&t](uint16_t offset) {
-      return t.memory().read32(transfer_area::record + offset) |
-             (uint64_t{t.memory().read32(transfer_area::record + offset + 4)} << 32);
+      return t.memory().read32(machine::transfer_area::record + offset) |
+             (uint64_t{t.memory().read32(machine::transfer_area::record + offset + 4)} << 32);
     };
     created = time_at(0x04);
     written = time_at(0x14);
@@ -258,8 +261,8 @@ TEST(LongNameServices, InformationByHandleGivesTheBirthAsCreationTime) {
   EXPECT_NE(created, written);
 
   host::FaultyCalls calls;
-  host::Fault no_birth;
-  no_birth.call = host::Call::birth_time;
+  host::HostCallFault no_birth;
+  no_birth.call = host::HostCall::birth_time;
   no_birth.times = 0;
   no_birth.error = ENODATA;
   calls.inject(no_birth);
@@ -273,4 +276,4 @@ TEST(LongNameServices, InformationByHandleGivesTheBirthAsCreationTime) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos

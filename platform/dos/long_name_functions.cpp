@@ -8,15 +8,17 @@
 #include "platform/dos/dos_time.h"
 #include "platform/dos/file_operations.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
+
+using machine::Registers;
 
 constexpr NameStyle long_name = NameStyle::long_name;
 constexpr size_t longest_answer = 255;  // the 256 bytes of an answer area
 
 // The drive a name at `at` lies on has long names; if not, the call is answered 7100h. A
 // name too long for any path is left to the resolve to refuse.
-bool on_long_name_drive(DosKernel& kernel, Registers& regs, FarPtr at) {
+bool on_long_name_drive(DosKernel& kernel, Registers& regs, machine::FarPtr at) {
   const DosResult<std::string> name = kernel.name_at(at);
   if (!name || kernel.long_names_on(kernel.paths().drive_of(*name))) return true;
   answer_unsupported(regs);
@@ -206,7 +208,7 @@ void open_or_create(DosKernel& kernel, Registers& regs) {
   succeed(regs);
 }
 
-void write_file_time(RealMemory& memory, FarPtr at, uint64_t file_time) {
+void write_file_time(machine::RealMemory& memory, machine::FarPtr at, uint64_t file_time) {
   memory.write32(at, static_cast<uint32_t>(file_time));
   memory.write32(at + 4, static_cast<uint32_t>(file_time >> 32));
 }
@@ -220,8 +222,8 @@ void handle_information(DosKernel& kernel, Registers& regs) {
   const DosResult<FileStatus> looked = kernel.host().status(file->fd);
   if (!looked) return fail(regs, looked.error());
   const FileStatus& status = *looked;
-  RealMemory& memory = kernel.memory();
-  const FarPtr record = ds_dx(regs);
+  machine::RealMemory& memory = kernel.memory();
+  const machine::FarPtr record = ds_dx(regs);
   memory.write32(record, dos_attributes::of(kernel.host(), file->host_path, status));
   // Not every file system keeps a birth time; where none is kept, the last write stands in.
   const timespec created = kernel.host().birth_time(file->fd).value_or(status.modified);
@@ -240,7 +242,7 @@ void handle_information(DosKernel& kernel, Registers& regs) {
 // 71A7h: BL = 0 turns the file time at DS:SI into the DOS date DX, time CX and
 // hundredths BH; BL = 1 turns those into the file time at ES:DI.
 void file_time_conversion(DosKernel& kernel, Registers& regs) {
-  RealMemory& memory = kernel.memory();
+  machine::RealMemory& memory = kernel.memory();
   if (regs.bl() == 0) {
     const uint64_t file_time = memory.read32(ds_si(regs)) | (uint64_t{memory.read32(ds_si(regs) + 4)} << 32);
     const dos_time::Stamp stamp = dos_time::stamp_for(dos_time::host_time_for_file_time(file_time));
@@ -256,7 +258,7 @@ void file_time_conversion(DosKernel& kernel, Registers& regs) {
   succeed(regs);
 }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x39, make_directory},       {0x3A, remove_directory}, {0x3B, change_directory},
     {0x41, delete_file},          {0x43, attributes_and_times}, {0x47, current_directory},
     {0x56, rename_file},          {0x60, path_forms},        {0x6C, open_or_create},
@@ -265,6 +267,6 @@ constexpr ServiceRow rows[] = {
 
 }  // namespace
 
-std::span<const ServiceRow> long_name_services() { return rows; }
+std::span<const FunctionRow> long_name_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

@@ -3,8 +3,10 @@
 #include "platform/dos/dos_kernel.h"
 #include "platform/dos/file_operations.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
+
+using machine::Registers;
 
 constexpr NameStyle classic = NameStyle::classic;
 constexpr size_t longest_classic_directory = 63;  // the 64 bytes of a 47h answer
@@ -94,7 +96,7 @@ void rename_file(DosKernel& kernel, Registers& regs) {
   answer(regs, to ? file_operations::rename(kernel, *from, *to, classic) : to.error());
 }
 
-constexpr ServiceRow rows[] = {
+constexpr FunctionRow rows[] = {
     {0x39, make_directory}, {0x3A, remove_directory}, {0x3B, change_directory},
     {0x3C, create_file},    {0x3D, open_file},        {0x41, delete_file},
     {0x43, file_attributes}, {0x47, current_directory}, {0x56, rename_file},
@@ -102,6 +104,6 @@ constexpr ServiceRow rows[] = {
 
 }  // namespace
 
-std::span<const ServiceRow> classic_services() { return rows; }
+std::span<const FunctionRow> classic_functions() { return rows; }
 
-}  // namespace platform
+}  // namespace platform::dos

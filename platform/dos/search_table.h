@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::dos {
 
 struct Search {
   int drive = 0;
@@ -16,7 +16,7 @@ struct Search {
   bool operator==(const Search&) const = default;
 };
 
-class DirectorySearches {
+class SearchTable {
  public:
   // The number of a search; the same search gets the same number, so the table stays
   // as small as the number of different searches.
@@ -27,4 +27,4 @@ class DirectorySearches {
   std::vector<Search> searches_;
 };
 
-}  // namespace platform
+}  // namespace platform::dos

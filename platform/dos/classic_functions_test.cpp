@@ -14,8 +14,10 @@
 
 #include "testing/test_machine.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
+
+using machine::Registers;
 
 // EXIST.TXT "abc", READONLY.TXT, UPPER.TXT, "A B.TXT", LONGFILE.SID and LongFileName.sid,
 // DIR1 holding INNER.TXT, EMPTYDIR, a FIFO named PIPE, and symbolic links LINK.TXT to
@@ -117,7 +119,7 @@ const Row rows[] = {
     {"an unknown function", {}, {0x6C00}, DosError::invalid_function},
 };
 
-TEST(ClassicServices, AnswerAsDos) {
+TEST(ClassicFunctions, AnswerAsDos) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TestMachine t;
@@ -138,7 +140,7 @@ Registers transfer(TestMachine& t, uint16_t ax, uint16_t handle, uint16_t count)
   Registers regs;
   regs.bx = handle;
   regs.cx = count;
-  regs.dx = transfer_area::data.offset;
+  regs.dx = machine::transfer_area::data.offset;
   return t.call(ax, regs);
 }
 
@@ -151,18 +153,18 @@ Registers seek(TestMachine& t, uint16_t handle, uint8_t origin, int32_t offset) 
   return t.call(regs);
 }
 
-TEST(ClassicServices, OpenFindsTheFileMeant) {
+TEST(ClassicFunctions, OpenFindsTheFileMeant) {
   TestMachine t;
   lay_tree(t);
   const uint16_t cut = open(t, "LONGFILENAME.SID", 0x3D00);
   EXPECT_EQ(transfer(t, 0x3F00, cut, 10).ax, 5);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 5), "short");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 5), "short");
   const uint16_t alias = open(t, "LONGFI~1.SID", 0x3D00);
   EXPECT_EQ(transfer(t, 0x3F00, alias, 10).ax, 4);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "long");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 4), "long");
 }
 
-TEST(ClassicServices, ReadStopsAtTheEndAndWriteNeedsWriteAccess) {
+TEST(ClassicFunctions, ReadStopsAtTheEndAndWriteNeedsWriteAccess) {
   TestMachine t;
   lay_tree(t);
   const uint16_t handle = open(t, "EXIST.TXT", 0x3D00);
@@ -175,13 +177,13 @@ TEST(ClassicServices, ReadStopsAtTheEndAndWriteNeedsWriteAccess) {
   EXPECT_EQ(error_of(read), DosError::access_denied);
 }
 
-TEST(ClassicServices, OneByteWrittenAtOffset17ChangesOnlyThatByte) {
+TEST(ClassicFunctions, OneByteWrittenAtOffset17ChangesOnlyThatByte) {
   TestMachine t;
   const std::string original = "PSID" + std::string(26, '\x01');
   t.write_file("TUNE.SID", original);
   const uint16_t handle = open(t, "TUNE.SID");
   EXPECT_EQ(seek(t, handle, 0, 17).ax, 17);
-  t.memory().write8(transfer_area::data, 0x07);
+  t.memory().write8(machine::transfer_area::data, 0x07);
   EXPECT_EQ(transfer(t, 0x4000, handle, 1).ax, 1);
   EXPECT_FALSE(t.call(0x3E00, Regs().bx(handle)).carry());
   std::string expected = original;
@@ -189,7 +191,7 @@ TEST(ClassicServices, OneByteWrittenAtOffset17ChangesOnlyThatByte) {
   EXPECT_EQ(t.read_file("TUNE.SID"), expected);
 }
 
-TEST(ClassicServices, SeekPastTheEndThenWriteGrowsTheFile) {
+TEST(ClassicFunctions, SeekPastTheEndThenWriteGrowsTheFile) {
   TestMachine t;
   lay_tree(t);
   const uint16_t handle = open(t, "EXIST.TXT");
@@ -210,7 +212,7 @@ TEST(ClassicServices, SeekPastTheEndThenWriteGrowsTheFile) {
 
 // Each handle has its own file pointer: a read moves it by what was read, and a write of
 // no bytes cuts the file there.
-TEST(ClassicServices, EachHandleKeepsItsOwnPointer) {
+TEST(ClassicFunctions, EachHandleKeepsItsOwnPointer) {
   TestMachine t;
   t.write_file("DATA.TXT", "0123456789");
   const uint16_t reader = open(t, "DATA.TXT", 0x3D00);
@@ -218,17 +220,17 @@ TEST(ClassicServices, EachHandleKeepsItsOwnPointer) {
   EXPECT_EQ(transfer(t, 0x3F00, reader, 4).ax, 4);
   EXPECT_EQ(seek(t, writer, 0, 6).ax, 6);
   EXPECT_EQ(transfer(t, 0x3F00, reader, 3).ax, 3);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 3), "456");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 3), "456");
   EXPECT_EQ(transfer(t, 0x4000, writer, 0).ax, 0);
   EXPECT_EQ(t.read_file("DATA.TXT"), "012345");
   EXPECT_EQ(transfer(t, 0x3F00, reader, 3).ax, 0) << "the reader's pointer lies past the new end";
   EXPECT_EQ(seek(t, reader, 1, 0).ax, 7);
   EXPECT_EQ(seek(t, reader, 2, -2).ax, 4);
   EXPECT_EQ(transfer(t, 0x3F00, reader, 9).ax, 2);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 2), "45");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 2), "45");
 }
 
-TEST(ClassicServices, CloseTwiceAndNoHandleLeft) {
+TEST(ClassicFunctions, CloseTwiceAndNoHandleLeft) {
   TestMachine t;
   lay_tree(t);
   const uint16_t handle = open(t, "EXIST.TXT", 0x3D00);
@@ -240,7 +242,7 @@ TEST(ClassicServices, CloseTwiceAndNoHandleLeft) {
   EXPECT_EQ(error_of(full), DosError::too_many_open_files);
 }
 
-TEST(ClassicServices, ClearingReadOnlyLetsAWriteOpenSucceed) {
+TEST(ClassicFunctions, ClearingReadOnlyLetsAWriteOpenSucceed) {
   TestMachine t;
   lay_tree(t);
   EXPECT_FALSE(t.call(0x4301, "READONLY.TXT", Regs().cx(0x20)).carry());
@@ -254,7 +256,7 @@ TEST(ClassicServices, ClearingReadOnlyLetsAWriteOpenSucceed) {
   EXPECT_EQ(st.st_mode & 0222, 0u) << "read-only takes every write permission away";
 }
 
-TEST(ClassicServices, CreateEmptiesAnExistingFileAndNamesItInUpperCase) {
+TEST(ClassicFunctions, CreateEmptiesAnExistingFileAndNamesItInUpperCase) {
   TestMachine t;
   lay_tree(t);
   const uint16_t handle = open(t, "exist.txt", 0x3C00);
@@ -264,7 +266,7 @@ TEST(ClassicServices, CreateEmptiesAnExistingFileAndNamesItInUpperCase) {
   EXPECT_TRUE(t.exists("NEW.TXT"));
 }
 
-TEST(ClassicServices, RenameMovesTheFileAndCurrentDirectoryFollowsChdir) {
+TEST(ClassicFunctions, RenameMovesTheFileAndCurrentDirectoryFollowsChdir) {
   TestMachine t;
   lay_tree(t);
   ASSERT_FALSE(t.call(0x5600, "EXIST.TXT", "DIR1\\MOVED.TXT").carry());
@@ -272,14 +274,14 @@ TEST(ClassicServices, RenameMovesTheFileAndCurrentDirectoryFollowsChdir) {
   EXPECT_EQ(t.read_file("DIR1/MOVED.TXT"), "abc");
   ASSERT_FALSE(t.call(0x3B00, "dir1").carry());
   Registers regs;
-  regs.si = transfer_area::answer.offset;
+  regs.si = machine::transfer_area::answer.offset;
   EXPECT_FALSE(t.call(0x4700, regs).carry());
   EXPECT_EQ(t.answer(), "DIR1");
   EXPECT_FALSE(t.call(0x3D00, "MOVED.TXT").carry()) << "relative to the new directory";
   EXPECT_EQ(error_of(t.call(0x5600, "\\DIR1", "\\DIR2")), DosError::access_denied) << "the current directory is in use";
 }
 
-TEST(ClassicServices, DrivesAreSelectedOnlyWhenMapped) {
+TEST(ClassicFunctions, DrivesAreSelectedOnlyWhenMapped) {
   TestMachineOptions options;
   options.extra_drives = {{'D', true}};
   TestMachine t(options);
@@ -293,15 +295,15 @@ TEST(ClassicServices, DrivesAreSelectedOnlyWhenMapped) {
   EXPECT_EQ(error_of(t.call(0x5600, "D:ON-D.TXT", "C:\\ON-C.TXT")), DosError::not_same_device);
 }
 
-TEST(ClassicServices, ConsoleHandlesReadALineAndWrite) {
+TEST(ClassicFunctions, ConsoleHandlesReadALineAndWrite) {
   TestMachineOptions options;
   options.keys = "hello\r";
   TestMachine t(options);
   EXPECT_EQ(transfer(t, 0x3F00, 0, 3).ax, 3);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 3), "hel");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 3), "hel");
   EXPECT_EQ(transfer(t, 0x3F00, 0, 10).ax, 4);
-  EXPECT_EQ(t.memory().read_string(transfer_area::data, 4), "lo\r\n");
-  t.memory().write_string(transfer_area::data, "out");
+  EXPECT_EQ(t.memory().read_string(machine::transfer_area::data, 4), "lo\r\n");
+  t.memory().write_string(machine::transfer_area::data, "out");
   EXPECT_EQ(transfer(t, 0x4000, 1, 3).ax, 3);
   EXPECT_EQ(transfer(t, 0x4000, 4, 3).ax, 3);
   EXPECT_EQ(transfer(t, 0x3F00, 3, 3).ax, 0);
@@ -314,16 +316,16 @@ TEST(ClassicServices, ConsoleHandlesReadALineAndWrite) {
 // An open for writing holds the file against other programs, each on a machine of its own,
 // as DOS file sharing does; the program itself may open its own file again, and the hold
 // lasts while any of its handles is open.
-TEST(ClassicServices, AWriterHoldsTheFileAgainstOtherPrograms) {
+TEST(ClassicFunctions, AWriterHoldsTheFileAgainstOtherPrograms) {
   TestMachine t;
   t.write_file("DATA.TXT", "0123456789");
-  const std::unique_ptr<Machine> other = t.another_machine();
+  const std::unique_ptr<pc::Machine> other = t.another_machine();
   const auto other_call = [&other](uint16_t ax) {
-    other->memory().write_string(transfer_area::first_name, "DATA.TXT");
+    other->memory().write_string(machine::transfer_area::first_name, "DATA.TXT");
     Registers regs;
     regs.ax = ax;
-    regs.ds = transfer_area::first_name.segment;
-    regs.dx = transfer_area::first_name.offset;
+    regs.ds = machine::transfer_area::first_name.segment;
+    regs.dx = machine::transfer_area::first_name.offset;
     other->int21(regs);
     return regs;
   };
@@ -345,7 +347,7 @@ TEST(ClassicServices, AWriterHoldsTheFileAgainstOtherPrograms) {
 // open, classic or long-name, for reading or writing, is refused with 5 and returns at once.
 // Should an open wait on the FIFO after all, a watchdog opens its other end after two
 // seconds, so that the test fails instead of hanging.
-TEST(ClassicServices, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
+TEST(ClassicFunctions, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
   TestMachine t;
   ASSERT_EQ(::mkfifo(t.host("PIPE").c_str(), 0666), 0);
   std::filesystem::create_symlink("/dev/null", t.host("DEVICE"));
@@ -389,4 +391,4 @@ TEST(ClassicServices, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::dos
