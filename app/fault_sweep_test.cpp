@@ -388,7 +388,7 @@ TEST_P(FaultSweep, EveryCallEndsTruthfully) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScenario, FaultSweep, ::testing::ValuesIn(sweep_groups()),
-                         [](const ::testing::TestParamInfo<SweepGroup>& info) { return name_of(info.param); });
+                         [](const ::testing::TestParamInfo<SweepGroup>& row) { return name_of(row.param); });
 
 }  // namespace
 }  // namespace app

@@ -65,10 +65,10 @@ inline std::optional<std::pair<char32_t, size_t>> utf8_at(std::string_view s) {
   const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
                                                                       : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
   if (length == 0 || s.size() < length) return std::nullopt;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  char32_t c = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
   for (size_t i = 1; i < length; ++i) {
     if ((b(i) & 0xC0) != 0x80) return std::nullopt;
-    c = c << 6 | (b(i) & 0x3F);
+    c = c << 6 | static_cast<char32_t>(b(i) & 0x3F);
   }
   const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
   if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return std::nullopt;

@@ -115,7 +115,7 @@ ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) 
     const bool asked = role == Role::failed_write ? take(number, SIG_IGN, &found)
                                                   : ::sigaction(number, nullptr, &found) == 0;
     if (!asked) continue;
-    previous_[number] = found;
+    previous_[slot(number)] = found;
     if (const Handler handler = handler_of(role); handler && restores_at(number)) take(number, handler);
   }
 }
@@ -123,13 +123,13 @@ ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) 
 ExitGuard::~ExitGuard() {
   active_target.store(nullptr);
   for (int number = 1; number < NSIG; ++number) {
-    if (taken_[number]) give_back(number);
+    if (taken_[slot(number)]) give_back(number);
   }
 }
 
 void ExitGuard::set_break_check(bool on) {
   for (int number : {SIGINT, SIGQUIT}) {
-    if (!previous_[number]) continue;
+    if (!previous_[slot(number)]) continue;
     if (!on) {
       take(number, SIG_IGN);
     } else if (restores_at(number)) {
@@ -141,7 +141,7 @@ void ExitGuard::set_break_check(bool on) {
 }
 
 bool ExitGuard::restores_at(int number) const {
-  return on_signals_ && previous_[number] && default_at_start(*previous_[number]);
+  return on_signals_ && previous_[slot(number)] && default_at_start(*previous_[slot(number)]);
 }
 
 // Every signal is blocked while the handler runs, so that no second one cuts the restore
@@ -151,16 +151,17 @@ bool ExitGuard::take(int number, void (*handler)(int), struct sigaction* previou
   struct sigaction action {};
   sigfillset(&action.sa_mask);
   action.sa_handler = handler;
-  if (handler == on_signal) action.sa_flags = SA_RESETHAND;
+  // The header gives the flag as an unsigned constant for a field that is an int.
+  if (handler == on_signal) action.sa_flags = static_cast<int>(SA_RESETHAND);
   if (handler == on_stop || handler == on_continue) action.sa_flags = SA_RESTART;
   if (::sigaction(number, &action, previous) != 0) return false;
-  taken_.set(number);
+  taken_.set(slot(number));
   return true;
 }
 
 void ExitGuard::give_back(int number) {
-  ::sigaction(number, &*previous_[number], nullptr);
-  taken_.reset(number);
+  ::sigaction(number, &*previous_[slot(number)], nullptr);
+  taken_.reset(slot(number));
 }
 
 }  // namespace platform::console

@@ -42,6 +42,9 @@ class ExitGuard {
   void give_back(int number);
 
   bool on_signals_;
+  // Signal numbers run from 1 to NSIG - 1, each the index of its own entry.
+  static size_t slot(int number) { return static_cast<size_t>(number); }
+
   std::array<std::optional<struct sigaction>, NSIG> previous_{};  // as the run found them
   std::bitset<NSIG> taken_;  // the signals whose action the guard has changed
 };

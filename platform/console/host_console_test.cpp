@@ -233,7 +233,7 @@ TEST_F(PseudoTerminal, SignalActionsAreGivenBackWhenTheConsoleEnds) {
     EXPECT_EQ(handler_of(SIGTTIN), SIG_DFL);
     EXPECT_EQ(handler_of(SIGWINCH), SIG_DFL);
   }
-  for (int number = 1; number < NSIG; ++number) EXPECT_EQ(handler_of(number), before[number - 1]) << number;
+  for (int number = 1; number < NSIG; ++number) EXPECT_EQ(handler_of(number), before[static_cast<size_t>(number - 1)]) << number;
 }
 
 // A job stopped by SIGTSTP has the terminal as found while it is stopped; one stopped by

@@ -77,7 +77,7 @@ void Screen::line_feed() {
 std::string Screen::row_text(int row) const {
   std::string text(columns, ' ');
   for (int column = 0; column < columns; ++column) {
-    text[column] = static_cast<char>(at(row, column).character);
+    text[static_cast<size_t>(column)] = static_cast<char>(at(row, column).character);
   }
   return text;
 }

@@ -39,7 +39,7 @@ class Screen {
   // column of the line above) and that cell becomes a blank in the current colours.
   void erase_back();
 
-  const Cell& at(int row, int column) const { return cells_[row * columns + column]; }
+  const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
   std::string row_text(int row) const;  // the 80 characters of a line
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
@@ -48,7 +48,9 @@ class Screen {
 
  private:
   void line_feed();
-  Cell& cell(int row, int column) { return cells_[row * columns + column]; }
+  Cell& cell(int row, int column) { return cells_[index(row, column)]; }
+  // Rows and columns count from 0 on the screen, so a cell's place is never negative.
+  static size_t index(int row, int column) { return static_cast<size_t>(row * columns + column); }
 
   std::array<Cell, columns * rows> cells_{};
   int cursor_row_ = 0;

@@ -17,8 +17,8 @@ void set(int fd, const termios& modes) {
 // No canonical lines, no echo, no flow control or input translation, one byte at least
 // per read. Suspending is switched off, so no key can leave a shell with raw modes.
 void make_raw(termios& modes) {
-  modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  modes.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+  modes.c_iflag &= ~tcflag_t{IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON};
+  modes.c_lflag &= ~tcflag_t{ICANON | ECHO | ECHONL | IEXTEN};
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   modes.c_cc[VSUSP] = _POSIX_VDISABLE;
@@ -47,7 +47,7 @@ TerminalSession::TerminalSession(const Found& in, const Found& out, bool raw_key
     : in_(in), out_(out), raw_keys_(raw_keys), reset_(colours ? terminal_reset : cursor_reset) {
   if (out_.terminal) {
     output_ = out_.modes;
-    output_.c_oflag &= ~OPOST;
+    output_.c_oflag &= ~tcflag_t{OPOST};
     set(out_.fd, output_);
   }
   if (raw_keys_ && in_.terminal && ::tcgetattr(in_.fd, &raw_) == 0) {
@@ -63,7 +63,7 @@ void TerminalSession::set_break_check(bool on) {
   if (on) {
     raw_.c_lflag |= ISIG;
   } else {
-    raw_.c_lflag &= ~ISIG;
+    raw_.c_lflag &= ~tcflag_t{ISIG};
   }
   set(in_.fd, raw_);
 }

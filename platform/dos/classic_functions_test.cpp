@@ -38,8 +38,8 @@ void lay_tree(const TestMachine& t) {
 }
 
 struct Call {
-  Call(uint16_t ax, std::string name = {}, std::string second = {}, uint16_t cx = 0, uint16_t dx = 0)
-      : ax(ax), name(std::move(name)), second(std::move(second)), cx(cx), dx(dx) {}
+  Call(uint16_t function, std::string first = {}, std::string other = {}, uint16_t count = 0, uint16_t data = 0)
+      : ax(function), name(std::move(first)), second(std::move(other)), cx(count), dx(data) {}
   uint16_t ax;
   std::string name;
   std::string second;  // ES:DI, when the call takes a second name
@@ -331,7 +331,7 @@ TEST(ClassicFunctions, AWriterHoldsTheFileAgainstOtherPrograms) {
   };
   const uint16_t first = open(t, "DATA.TXT", 0x3D02);
   const uint16_t again = open(t, "DATA.TXT", 0x3D01);
-  for (const uint16_t ax : {0x3D01, 0x3D02, 0x3C00}) {
+  for (const uint16_t ax : {uint16_t{0x3D01}, uint16_t{0x3D02}, uint16_t{0x3C00}}) {
     const Registers refused = other_call(ax);
     EXPECT_EQ(error_of(refused), DosError::sharing_violation) << std::hex << ax;
   }

@@ -100,7 +100,7 @@ DosPaths::DosPaths(const machine::MachineConfig& config, HostFiles& host)
     : drives_(drive_count), host_(host), names_(host) {
   for (const machine::DriveMapping& mapping : config.drives) {
     const int number = upper(mapping.letter) - 'A';
-    if (number >= 0 && number < drive_count) drives_[number] = Drive{mapping.host_root, mapping.long_names, {}, {}};
+    if (number >= 0 && number < drive_count) drives_[slot(number)] = Drive{mapping.host_root, mapping.long_names, {}, {}};
   }
   if (!drives_[2]) drives_[2] = Drive{"/", true, {}, {}};
   Drive& c = *drives_[2];
@@ -117,8 +117,8 @@ void DosPaths::select_drive(int drive_number) {
 }
 
 const Drive* DosPaths::drive(int number) const {
-  if (number < 0 || number >= drive_count || !drives_[number]) return nullptr;
-  return &*drives_[number];
+  if (number < 0 || number >= drive_count || !drives_[slot(number)]) return nullptr;
+  return &*drives_[slot(number)];
 }
 
 int DosPaths::drive_of(std::string_view dos_path) const {
@@ -290,7 +290,7 @@ DosResult<std::optional<std::string>> DosPaths::dos_name(const std::string& dire
 }
 
 DosResult<std::vector<std::string>> DosPaths::current_directory(int drive_number) {
-  const Drive& at = *drives_[drive_number];
+  const Drive& at = *drives_[slot(drive_number)];
   if (at.started_in) {
     // The process's own working directory can be removed, or moved and another put in its
     // place, while its path is all the machine keeps of it; a directory whose status the
@@ -312,7 +312,7 @@ DosResult<std::string> DosPaths::current_names(int drive_number, NameStyle style
 }
 
 void DosPaths::set_current(const Location& directory) {
-  Drive& at = *drives_[directory.drive];
+  Drive& at = *drives_[slot(directory.drive)];
   at.current = directory.components();
   at.started_in.reset();
 }

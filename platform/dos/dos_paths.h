@@ -105,6 +105,9 @@ class DosPaths {
   // Whether a directory on the way is one, by the status the lookup read or else the host's.
   bool is_directory(const FileStatus& known, const std::string& path);
 
+  // A drive's number, 0 for A:, checked against drive_count wherever it comes from outside.
+  static size_t slot(int drive_number) { return static_cast<size_t>(drive_number); }
+
   std::vector<std::optional<Drive>> drives_;
   int current_drive_ = 2;
   HostFiles& host_;

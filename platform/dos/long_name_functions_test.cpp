@@ -23,8 +23,8 @@ void lay_tree(const TestMachine& t) {
 }
 
 struct Call {
-  Call(uint16_t ax, std::string name = {}, Registers regs = {}, std::string second = {})
-      : ax(ax), name(std::move(name)), regs(regs), second(std::move(second)) {}
+  Call(uint16_t function, std::string first = {}, Registers given = {}, std::string other = {})
+      : ax(function), name(std::move(first)), regs(given), second(std::move(other)) {}
   uint16_t ax;
   std::string name;    // DS:DX, and DS:SI (offset 0 of the transfer area)
   Registers regs;
@@ -205,7 +205,8 @@ TEST(LongNameFunctions, NoLongNamesAnswer7100AndClassicCallsStillWork) {
     TestMachine t(options);
     std::filesystem::create_directories(t.drive_root(prefix[0] == 'D' ? 'D' : 'C') / "SUB");
     const std::string name = std::string(prefix) + "\\SUB";
-    for (const uint16_t ax : {0x7139, 0x713B, 0x7141, 0x7143, 0x716C, 0x7160}) {
+    for (const uint16_t ax : {uint16_t{0x7139}, uint16_t{0x713B}, uint16_t{0x7141}, uint16_t{0x7143},
+                              uint16_t{0x716C}, uint16_t{0x7160}}) {
       const Registers regs = t.call(ax, name, ax == 0x716C ? Registers(open_action(1)) : Registers{});
       EXPECT_EQ(Answer::of(regs), Answer::unsupported()) << std::hex << ax;
     }

@@ -28,7 +28,7 @@ struct Registers {
   void set_dh(uint8_t v) { set_high(dx, v); }
 
   bool carry() const { return (flags & carry_flag) != 0; }
-  void set_carry(bool on) { flags = on ? (flags | carry_flag) : (flags & ~carry_flag); }
+  void set_carry(bool on) { flags = on ? (flags | carry_flag) : static_cast<uint16_t>(flags & ~carry_flag); }
 
   bool operator==(const Registers&) const = default;
 
