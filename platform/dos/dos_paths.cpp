@@ -10,8 +10,6 @@
 namespace platform::dos {
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 // The components of a path between its separators: both of DOS's, or the host's slash,
@@ -99,7 +97,7 @@ std::vector<std::string> Location::components() const {
 DosPaths::DosPaths(const machine::MachineConfig& config, HostFiles& host)
     : drives_(drive_count), host_(host), names_(host) {
   for (const machine::DriveMapping& mapping : config.drives) {
-    const int number = upper(mapping.letter) - 'A';
+    const int number = names::short_names::upper_letter(mapping.letter) - 'A';
     if (number >= 0 && number < drive_count) drives_[slot(number)] = Drive{mapping.host_root, mapping.long_names, {}, {}};
   }
   if (!drives_[2]) drives_[2] = Drive{"/", true, {}, {}};
@@ -123,7 +121,7 @@ const Drive* DosPaths::drive(int number) const {
 
 int DosPaths::drive_of(std::string_view dos_path) const {
   if (dos_path.size() < 2 || dos_path[1] != ':') return current_drive_;
-  const int number = upper(dos_path[0]) - 'A';
+  const int number = names::short_names::upper_letter(dos_path[0]) - 'A';
   return drive(number) != nullptr ? number : -1;
 }
 

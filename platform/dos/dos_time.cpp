@@ -1,6 +1,8 @@
 // Conversions between host times and DOS stamps and file times.
 #include "platform/dos/dos_time.h"
 
+#include <chrono>
+
 namespace platform::dos::dos_time {
 namespace {
 
@@ -12,11 +14,12 @@ constexpr int64_t file_time_steps = 10'000'000;  // per second
 constexpr Stamp first_stamp{(1 << 5) | 1, 0, 0};
 constexpr Stamp last_stamp{(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29, 199};
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in(int month, int year) {
-  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && is_leap(year) ? 29 : days[month - 1];
+// A day of the calendar, by the standard library's rules of months and leap years.
+bool is_date(int year, int month, int day) {
+  if (month < 1 || day < 1) return false;
+  return std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                        std::chrono::day{static_cast<unsigned>(day)}}
+      .ok();
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ DosResult<timespec> host_time_for(const Stamp& stamp) {
   const int hours = stamp.time >> 11;
   const int minutes = (stamp.time >> 5) & 0x3F;
   const int seconds = (stamp.time & 0x1F) * 2 + stamp.hundredths / 100;
-  if (month < 1 || month > 12 || day < 1 || day > days_in(month, year)) return DosError::invalid_data;
+  if (!is_date(year, month, day)) return DosError::invalid_data;
   if (hours > 23 || minutes > 59 || seconds > 59 || stamp.hundredths > 199) return DosError::invalid_data;
   std::tm local{};
   local.tm_year = year - 1900;

@@ -14,10 +14,9 @@ constexpr size_t extension_width = 3;
 
 bool is_dot_entry(std::string_view name) { return name == "." || name == ".."; }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool is_valid_char(char c) {
-  const auto u = static_cast<uint8_t>(upper(c));
+  const auto u = static_cast<uint8_t>(upper_letter(c));
   if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u >= 0x80) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(u)) !=
          std::string_view::npos;
@@ -25,7 +24,7 @@ bool is_valid_char(char c) {
 
 std::string upper_cased(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = upper(c);
+  for (char& c : out) c = upper_letter(c);
   return out;
 }
 
@@ -61,7 +60,7 @@ std::string alias_part(std::string_view text, size_t width) {
   for (const char c : text) {
     if (out.size() == width) break;
     if (c == ' ' || c == '.') continue;
-    out.push_back(is_valid_char(c) ? upper(c) : '_');
+    out.push_back(is_valid_char(c) ? upper_letter(c) : '_');
   }
   return out;
 }
@@ -116,7 +115,7 @@ std::string alias(std::string_view long_name, uint32_t n) {
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper_letter(x) == upper_letter(y); });
 }
 
 bool has_alias_form(std::string_view name) {
@@ -167,5 +166,7 @@ bool matches(std::string_view pattern, std::string_view short_name) {
   return field_matches(p.name, s.name) &&
          (any_extension || field_matches(p.extension, s.extension));
 }
+
+char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace platform::names::short_names

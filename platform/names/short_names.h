@@ -10,6 +10,9 @@
 
 namespace platform::names::short_names {
 
+// The capital of a letter a to z; every other code as it is, as DOS upper-cases names.
+char upper_letter(char c);
+
 // The name upper-cased when it is a valid 8.3 short name (1-8 valid characters, optionally
 // a dot and 1-3 more); nullopt for every other name, "." and ".." included.
 std::optional<std::string> as_short_name(std::string_view name);
