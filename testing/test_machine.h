@@ -76,8 +76,6 @@ struct Answer {
   uint16_t ax = 0;
 };
 
-// A failing check names a code by its number.
-inline void PrintTo(dos::DosError error, std::ostream* out) { *out << "DOS error " << dos::code_of(error); }
 inline void PrintTo(const Answer& answer, std::ostream* out) {
   *out << "AX " << answer.ax << (answer.carry ? " with carry set" : " with carry clear");
 }
@@ -221,3 +219,9 @@ class TestMachine {
 };
 
 }  // namespace platform
+
+namespace platform::dos {
+// A failing check names a code by its number; GoogleTest looks for the printer in the
+// namespace of the code's type.
+inline void PrintTo(DosError error, std::ostream* out) { *out << "DOS error " << code_of(error); }
+}  // namespace platform::dos
