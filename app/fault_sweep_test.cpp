@@ -24,12 +24,16 @@
 #include "inspector/psid_header.h"
 #include "inspector/report_lines.h"
 #include "testing/faulty_calls.h"
+#include "platform/dos/dos_error.h"
 #include "platform/pc/machine.h"
 #include "testing/psid_image.h"
 #include "testing/test_machine.h"
 
 namespace app {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 using platform::InterruptFault;
 using platform::InterruptFaultKind;
@@ -158,7 +162,7 @@ InterruptFault fault_at(uint32_t call_index, InterruptFaultKind kind, uint16_t c
   InterruptFault fault;
   fault.call_index = call_index;
   fault.kind = kind;
-  fault.code = 5;  // access denied
+  fault.code = code_of(DosError::access_denied);
   fault.count = count;
   return fault;
 }

@@ -8,10 +8,14 @@
 #include <optional>
 #include <utility>
 
+#include "platform/dos/dos_error.h"
 #include "testing/velko_run_fixture.h"
 
 namespace app {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 class PsidReportRun : public VelkoRun {
  protected:
@@ -151,7 +155,7 @@ TEST_F(PsidReportRun, DiskErrorAfterTheOpenEndsTheRunBeforeTheReport) {
     platform::InterruptFault fault;
     fault.ax = ax;
     fault.ax_mask = 0xFFFF;
-    fault.code = 0x1E;  // read fault
+    fault.code = code_of(DosError::read_fault);
     return fault;
   };
   write_file("tune.sid", psid_image());

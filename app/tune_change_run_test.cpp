@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "platform/dos/dos_error.h"
 #include "testing/velko_run_fixture.h"
 
 namespace app {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 using TuneChangeRun = VelkoRun;
 
@@ -99,9 +103,9 @@ TEST_F(TuneChangeRun, FailedWriteOrCloseIsReported) {
     return f;
   };
   const Failure failures[] = {
-      {"write fails", fault(0x4000, platform::InterruptFaultKind::fail, 5), true},
+      {"write fails", fault(0x4000, platform::InterruptFaultKind::fail, code_of(DosError::access_denied)), true},
       {"write moves nothing", fault(0x4000, platform::InterruptFaultKind::short_count, 0), true},
-      {"close fails", fault(0x3E00, platform::InterruptFaultKind::fail, 6), false},
+      {"close fails", fault(0x3E00, platform::InterruptFaultKind::fail, code_of(DosError::invalid_handle)), false},
   };
   for (const Failure& failure : failures) {
     SCOPED_TRACE(failure.what);

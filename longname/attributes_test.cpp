@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "testing/layer_fixture.h"
 #include "testing/stamp_fixture.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 namespace slot = runtime::slot;
 using runtime::FileRecord;
@@ -47,7 +51,7 @@ TEST_F(AttributesTest, GetPassesTheNameAndGivesCx) {
   attributes = 0xFFFF;
   t.runtime.GetFileAttr(missing, attributes);
   EXPECT_EQ(attributes, 0);
-  EXPECT_EQ(t.runtime.dos_error, 2);
+  EXPECT_EQ(t.runtime.dos_error, code_of(DosError::file_not_found));
   EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_file_attr));
 }
 
@@ -70,7 +74,7 @@ TEST_F(AttributesTest, ArchiveOnAReadOnlyFileClearsReadOnly) {
 
   FileRecord missing = t.record("No Dir\\x.sid");
   t.runtime.SetFileAttr(missing, 0x20);
-  EXPECT_EQ(t.runtime.dos_error, 3);
+  EXPECT_EQ(t.runtime.dos_error, code_of(DosError::path_not_found));
 }
 
 TEST_F(AttributesTest, SetTimeWorksByNameOnAClosedFile) {
@@ -88,7 +92,7 @@ TEST_F(AttributesTest, SetTimeWorksByNameOnAClosedFile) {
 
   FileRecord missing = t.record("Missing.sid");
   t.runtime.SetFileTime(missing, packed_stamp);
-  EXPECT_EQ(t.runtime.dos_error, 2);
+  EXPECT_EQ(t.runtime.dos_error, code_of(DosError::file_not_found));
 }
 
 // The file was made now and its last write set back to 2023, so its creation time, where
@@ -115,12 +119,12 @@ TEST_F(AttributesTest, GetTimeIs0WhenEitherServiceFails) {
   for (const uint16_t failing : {uint16_t{0x71A6}, uint16_t{0x71A7}}) {
     SCOPED_TRACE(failing);
     FileRecord file = opened("Long Tune Name.sid");
-    t.fault(failing, platform::InterruptFaultKind::fail, 1, 1);
+    t.fault(failing, platform::InterruptFaultKind::fail, code_of(DosError::invalid_function), 1);
     t.layer.dos.registers.cx = stamp_clock;
     t.layer.dos.registers.dx = stamp_date;
     uint32_t time = 0xFFFFFFFF;
     t.runtime.GetFileTime(file, time);
-    EXPECT_EQ(t.runtime.dos_error, 1);
+    EXPECT_EQ(t.runtime.dos_error, code_of(DosError::invalid_function));
     EXPECT_EQ(time, 0u);
     EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::get_file_time));
     t.runtime.CloseFile(file);

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 namespace slot = runtime::slot;
 using platform::InterruptFaultKind;
@@ -140,13 +144,13 @@ TEST_F(DirectoriesTest, TwoCharacterChangeDirSelectsTheDriveAlone) {
 
 TEST_F(DirectoriesTest, ChangeDirOnAMissingDriveReports15UnlessTheServiceFailsToo) {
   t.runtime.ChangeDir("Q:");
-  EXPECT_EQ(t.runtime.io_result(), 15);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::invalid_drive));
   for (const auto& call : t.take_calls()) EXPECT_NE(call.before.ax, 0x713B);
 
   // With a path behind the drive the service still runs, and its code is the one left.
-  t.fault(0x713B, InterruptFaultKind::fail, 3, 1);
+  t.fault(0x713B, InterruptFaultKind::fail, code_of(DosError::path_not_found), 1);
   t.runtime.ChangeDir("Q:\\Tunes");
-  EXPECT_EQ(t.runtime.io_result(), 3);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::path_not_found));
   const auto calls = t.take_calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().before.ax, 0x713B);
@@ -161,7 +165,7 @@ TEST_F(DirectoriesTest, ChangeDirEntersALongNamedDirectory) {
   EXPECT_EQ(t.runtime.io_result(), 0);
   EXPECT_EQ(current(), "C:\\Long Dir Name\\Inner One");
   t.runtime.ChangeDir("No Such Dir");
-  EXPECT_EQ(t.runtime.io_result(), 3);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::path_not_found));
   // An empty name goes to the service like any other, and its code is the result.
   t.take_calls();
   t.runtime.ChangeDir("");

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/dos_error.h"
 #include "testing/test_machine.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 
 struct DosServicesTest : ::testing::Test {
@@ -38,7 +42,7 @@ TEST_F(DosServicesTest, CallDosStoresTheCarryOfAFailure) {
   dos.registers.bx = 77;
   dos.call_dos();
   EXPECT_TRUE(dos.registers.carry());
-  EXPECT_EQ(dos.registers.ax, 6);
+  EXPECT_EQ(dos.registers.ax, code_of(DosError::invalid_handle));
 }
 
 TEST_F(DosServicesTest, RecordNameGoesAtDsDx) {
@@ -55,7 +59,7 @@ TEST_F(DosServicesTest, RecordNameGoesAtDsDx) {
 
   file.name[3] = 'X';
   EXPECT_FALSE(dos.call_dos_with_record_name(0x7143, file));
-  EXPECT_EQ(dos.registers.ax, 2);
+  EXPECT_EQ(dos.registers.ax, code_of(DosError::file_not_found));
   EXPECT_FALSE(dos.lfn_unsupported());
 }
 

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 namespace slot = runtime::slot;
 using platform::InterruptFaultKind;
@@ -120,7 +124,7 @@ TEST_F(FilesTest, RewriteOfAReadOnlyFileIsDeniedAndLeavesIt) {
   t.test.make_read_only("Read Only.dat");
   FileRecord file = t.record("Read Only.dat");
   t.runtime.RewriteFile(file, 1);
-  EXPECT_EQ(t.runtime.io_result(), 5);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::access_denied));
   EXPECT_EQ(file.mode, runtime::mode_closed);
   EXPECT_EQ(t.test.read_file("Read Only.dat"), "keep me");
 }
@@ -128,7 +132,7 @@ TEST_F(FilesTest, RewriteOfAReadOnlyFileIsDeniedAndLeavesIt) {
 TEST_F(FilesTest, RewriteInAMissingDirectoryTriesNoCreate) {
   FileRecord file = t.record("No Such Dir\\new.dat");
   t.runtime.RewriteFile(file, 1);
-  EXPECT_EQ(t.runtime.io_result(), 3);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::path_not_found));
   EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x7141}));
   EXPECT_EQ(file.mode, runtime::mode_closed);
 }
@@ -141,7 +145,7 @@ TEST_F(FilesTest, RewriteTakesAPendingCodeOnceTheEraseIsShort) {
   FileRecord file = t.record("OLD.DAT");
   t.runtime.set_io_result(6);
   t.runtime.RewriteFile(file, 1);
-  EXPECT_EQ(t.runtime.io_result(), 6);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::invalid_handle));
   EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x4100}));
   EXPECT_EQ(file.mode, runtime::mode_closed);
 }
@@ -213,7 +217,7 @@ TEST_F(FilesTest, EraseAsksForTheOneFileWhateverSiHeld) {
 TEST_F(FilesTest, EraseClearsAPendingCodeFirst) {
   t.test.write_file("Gone Soon.txt", "x");
   FileRecord file = t.record("Gone Soon.txt");
-  for (const int code : {0, 2}) {
+  for (const uint16_t code : {uint16_t{0}, code_of(DosError::file_not_found)}) {
     t.runtime.set_io_result(99);
     t.runtime.EraseFile(file);
     EXPECT_EQ(t.runtime.io_result(), code);
@@ -242,7 +246,7 @@ TEST_F(FilesTest, RenamePassesBothNamesAndTheRecordKeepsTheNewOne) {
   // A failure leaves the record's name alone.
   FileRecord missing = t.record("Missing.sid");
   t.runtime.RenameFile(missing, LString("Other.sid"));
-  EXPECT_EQ(t.runtime.io_result(), 2);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::file_not_found));
   EXPECT_EQ(stored(missing), "Missing.sid");
 }
 

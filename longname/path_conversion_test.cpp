@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 using platform::InterruptFaultKind;
 using runtime::LString;
@@ -140,10 +144,10 @@ TEST_F(PathConversionTest, ShortPathNameResolvesFromTheRootOutwards) {
 TEST_F(PathConversionTest, ShortPathNameGivesNothingWhenTheCurrentDirectoryCannotBeRead) {
   for (const char* path : {"tune.sid", "\\Long Dir Name\\tune.sid"}) {
     SCOPED_TRACE(path);
-    t.fault(0x7147, InterruptFaultKind::fail, 15, 1);
+    t.fault(0x7147, InterruptFaultKind::fail, code_of(DosError::invalid_drive), 1);
     t.runtime.dos_error = 0;
     EXPECT_EQ(paths().ShortPathName(path).str(), "");
-    EXPECT_EQ(t.runtime.dos_error, 15);
+    EXPECT_EQ(t.runtime.dos_error, code_of(DosError::invalid_drive));
   }
 }
 
@@ -158,7 +162,7 @@ TEST_F(PathConversionTest, LongPathNameAsksTheServiceForTheLongForm) {
 
   // Another failure gives the path back unchanged, and the service is asked again later.
   EXPECT_EQ(paths().LongPathName("C:\\MISSING.SID").str(), "C:\\MISSING.SID");
-  EXPECT_EQ(t.runtime.dos_error, 2);
+  EXPECT_EQ(t.runtime.dos_error, code_of(DosError::file_not_found));
   EXPECT_EQ(t.layer.redirect.lfn_conversions & 0x40, 0x40);
 }
 
@@ -198,10 +202,10 @@ TEST_F(PathConversionWithoutLongNamesOnC, CurrentDirectoryPathFallsBackForGood) 
 
 TEST_F(PathConversionWithoutLongNamesOnC, ShortPathNameGivesNothingWhenTheExpansionFails) {
   EXPECT_EQ(paths().CurrentDirectoryPath().str(), "C:\\TUNES\\");
-  t.fault(0x4700, InterruptFaultKind::fail, 15, 1);
+  t.fault(0x4700, InterruptFaultKind::fail, code_of(DosError::invalid_drive), 1);
   t.runtime.dos_error = 0;
   EXPECT_EQ(paths().ShortPathName("tune.sid").str(), "");
-  EXPECT_EQ(t.runtime.dos_error, 15);
+  EXPECT_EQ(t.runtime.dos_error, code_of(DosError::invalid_drive));
 }
 
 }  // namespace

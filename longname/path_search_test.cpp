@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "runtime/runtime.h"
 #include "testing/layer_fixture.h"
 #include "testing/test_machine.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 using platform::InterruptFaultKind;
 using platform::TestDrive;
@@ -126,7 +130,7 @@ TEST(SearchPath, AMissingQueryHandsTheSearchToTheRuntime) {
   const Case cases[] = {
       {"a drive without long names", false, InterruptFaultKind::fail, 0, true},
       {"AX left at the function", true, InterruptFaultKind::fail, 0x7143, true},
-      {"another failure", true, InterruptFaultKind::fail, 2, false},
+      {"another failure", true, InterruptFaultKind::fail, code_of(DosError::file_not_found), false},
   };
   for (const Case& c : cases) {
     TestMachineOptions options = SearchTree::with_drive_d();

@@ -5,10 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/dos/dos_error.h"
 #include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 namespace slot = runtime::slot;
 using platform::TestMachineOptions;
@@ -94,7 +98,7 @@ TEST(RestoreSlot, KeepsTheSlotShortForEveryCallerOnEveryDrive) {
   LayerOnMachine t(options);
   runtime::FileRecord on_d = t.record("D:\\OLD.TXT");
   t.runtime.EraseFile(on_d);
-  EXPECT_EQ(t.runtime.io_result(), 2);  // the short-name erase's answer
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::file_not_found));  // the short-name erase's answer
   EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x7141, 0x4100}));
   EXPECT_FALSE(t.layer.redirect.runs_long_version(slot::erase_file));
 
@@ -115,7 +119,7 @@ TEST(RestoreSlot, AnotherFailureIsReportedAndSwitchesNothing) {
   runtime::FileRecord missing = t.record("missing.txt");
   for (int i = 0; i < 2; ++i) {
     t.runtime.EraseFile(missing);
-    EXPECT_EQ(t.runtime.io_result(), 2);
+    EXPECT_EQ(t.runtime.io_result(), code_of(DosError::file_not_found));
     EXPECT_EQ(t.take_functions(), (std::vector<uint16_t>{0x7141}));
   }
   EXPECT_TRUE(t.layer.redirect.runs_long_version(slot::erase_file));

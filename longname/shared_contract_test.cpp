@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "runtime/runtime.h"
 #include "testing/layer_fixture.h"
 #include "testing/stamp_fixture.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 namespace slot = runtime::slot;
 using platform::TestMachineOptions;
@@ -173,7 +177,7 @@ TEST_P(SharedContract, FailedResetLeavesTheRecordAsItWas) {
   file.record_size = 33;
   t.runtime.file_mode = 0x42;
   t.runtime.ResetFile(file, 1);
-  EXPECT_EQ(t.runtime.io_result(), 2);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::file_not_found));
   EXPECT_EQ(t.runtime.file_mode, 0x42);
   EXPECT_EQ(file.handle, 0);
   EXPECT_EQ(file.mode, runtime::mode_closed);
@@ -203,7 +207,10 @@ TEST_P(SharedContract, EraseReportsTheDosCode) {
   const struct {
     const char* name;
     uint16_t code;
-  } cases[] = {{"GONE.TXT", 0}, {"GONE.TXT", 2}, {"NODIR\\X.TXT", 3}, {"STAYS.TXT", 5}};
+  } cases[] = {{"GONE.TXT", 0},
+               {"GONE.TXT", code_of(DosError::file_not_found)},
+               {"NODIR\\X.TXT", code_of(DosError::path_not_found)},
+               {"STAYS.TXT", code_of(DosError::access_denied)}};
   for (const auto& c : cases) {
     FileRecord file = t.record(c.name);
     t.runtime.EraseFile(file);
@@ -235,7 +242,7 @@ TEST_P(SharedContract, RenameMovesTheFileAndTheRecordFollowsAsFarAsItHolds) {
   // A failure leaves the record's name alone.
   FileRecord missing = t.record("MISSING.DAT");
   t.runtime.RenameFile(missing, LString("OTHER.DAT"));
-  EXPECT_EQ(t.runtime.io_result(), 2);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::file_not_found));
   EXPECT_EQ(std::string(runtime::record_name(missing.name)), "MISSING.DAT");
 }
 
@@ -260,7 +267,7 @@ TEST_P(SharedContract, CloseClosesOnlyOpenRecordsAboveTheStandardHandles) {
   stale.handle = 55;
   stale.mode = runtime::mode_inout;
   t.runtime.CloseFile(stale);
-  EXPECT_EQ(t.runtime.io_result(), 6);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::invalid_handle));
   EXPECT_EQ(stale.mode, runtime::mode_closed);
   t.test.write_file("OPEN.TXT", "x");
   FileRecord open = opened("OPEN.TXT");
@@ -275,10 +282,10 @@ TEST_P(SharedContract, AttributesOfAMissingFileAre0WithDosError2) {
   uint16_t attributes = 0xFFFF;
   t.runtime.GetFileAttr(file, attributes);
   EXPECT_EQ(attributes, 0);
-  EXPECT_EQ(t.runtime.dos_error, 2);
+  EXPECT_EQ(t.runtime.dos_error, code_of(DosError::file_not_found));
   FileRecord in_missing_directory = t.record("NODIR\\X.DAT");
   t.runtime.SetFileAttr(in_missing_directory, 0x20);
-  EXPECT_EQ(t.runtime.dos_error, 3);
+  EXPECT_EQ(t.runtime.dos_error, code_of(DosError::path_not_found));
   EXPECT_EQ(t.runtime.io_result(), 0);
 }
 
@@ -311,7 +318,7 @@ TEST_P(SharedContract, TimeStampsOfAnOpenFileGoWithTheDateInTheHighWord) {
   EXPECT_EQ(host_time(t.test.host("A.DAT")), stamp_time());
 
   t.runtime.GetFileTime(file, time);  // the handle is closed now
-  EXPECT_EQ(t.runtime.dos_error, 6);
+  EXPECT_EQ(t.runtime.dos_error, code_of(DosError::invalid_handle));
   EXPECT_EQ(time, 0u);
   EXPECT_EQ(t.runtime.io_result(), 0);
 }
@@ -328,7 +335,7 @@ TEST_P(SharedContract, SuccessClearsAStaleDosErrorAndLeavesIoResult) {
       [&] { t.runtime.SetFileTime(file, packed_stamp); },
   };
   for (size_t i = 0; i < operations.size(); ++i) {
-    t.runtime.dos_error = 2;
+    t.runtime.dos_error = code_of(DosError::file_not_found);
     t.runtime.set_io_result(7);
     operations[i]();
     EXPECT_EQ(t.runtime.dos_error, 0) << i;
@@ -342,7 +349,7 @@ TEST_P(SharedContract, MakeChangeAndRemoveADirectory) {
   EXPECT_EQ(t.runtime.io_result(), 0);
   EXPECT_TRUE(std::filesystem::is_directory(t.test.host("SUB")));
   t.runtime.MakeDir("SUB");
-  EXPECT_EQ(t.runtime.io_result(), 5);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::access_denied));
   t.runtime.ChangeDir("SUB");
   EXPECT_EQ(t.runtime.io_result(), 0);
   EXPECT_EQ(current(), "C:\\SUB");
@@ -353,7 +360,7 @@ TEST_P(SharedContract, MakeChangeAndRemoveADirectory) {
   EXPECT_EQ(t.runtime.io_result(), 0);
   EXPECT_FALSE(t.test.exists("SUB"));
   t.runtime.RemoveDir("SUB");
-  EXPECT_EQ(t.runtime.io_result(), 3);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::path_not_found));
 }
 
 TEST_P(SharedContract, GetDirGivesAtMostTheCapacityAndLeavesTheTextOnAFailure) {
@@ -363,7 +370,7 @@ TEST_P(SharedContract, GetDirGivesAtMostTheCapacityAndLeavesTheTextOnAFailure) {
   EXPECT_EQ(current(0, 0), "");
   EXPECT_EQ(t.runtime.io_result(), 0);
   EXPECT_EQ(current(5), "unchanged");  // E: is no drive
-  EXPECT_EQ(t.runtime.io_result(), 15);
+  EXPECT_EQ(t.runtime.io_result(), code_of(DosError::invalid_drive));
 }
 
 TEST_P(SharedContract, ChangeDirWithADrive) {
@@ -393,7 +400,7 @@ TEST_P(SharedContract, OpeningAMissingTextFileGives2AndCreatesNothing) {
     TextRecord file;
     t.runtime.AssignTextFile(file, "MISSING.TXT");
     (t.runtime.*open)(file);
-    EXPECT_EQ(t.runtime.io_result(), 2);
+    EXPECT_EQ(t.runtime.io_result(), code_of(DosError::file_not_found));
     EXPECT_EQ(file.mode, runtime::mode_closed);
     EXPECT_FALSE(t.test.exists("MISSING.TXT"));
   }

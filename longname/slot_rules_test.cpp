@@ -7,10 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/dos/dos_error.h"
 #include "testing/layer_fixture.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 namespace slot = runtime::slot;
 using platform::InterruptFaultKind;
@@ -21,8 +25,8 @@ using runtime::TextRecord;
 // A value that no operation leaves behind: an error variable that still holds it was not
 // touched.
 constexpr uint16_t untouched = 99;
-constexpr uint16_t file_exists = 80;
-constexpr uint16_t access_denied = 5;
+constexpr uint16_t file_exists = code_of(DosError::file_exists);
+constexpr uint16_t access_denied = code_of(DosError::access_denied);
 
 enum class Reports { in_io_result, in_dos_error, nowhere };
 

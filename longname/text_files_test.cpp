@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "runtime/runtime.h"
 #include "testing/layer_fixture.h"
 #include "testing/test_machine.h"
 
 namespace longname {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 using platform::InterruptFault;
 using platform::InterruptFaultKind;
@@ -84,12 +88,12 @@ TEST(TextOpen, FailedOpensLeaveTheRecordClosedAndCreateNothing) {
     size_t opens;  // calls of the create-or-open service
   };
   const Case cases[] = {
-      {"Missing File.txt", &runtime::Runtime::ResetText, 2, 1},
-      {"Missing File.txt", &runtime::Runtime::AppendText, 2, 1},
+      {"Missing File.txt", &runtime::Runtime::ResetText, code_of(DosError::file_not_found), 1},
+      {"Missing File.txt", &runtime::Runtime::AppendText, code_of(DosError::file_not_found), 1},
       // The erase step may not delete it, so the create meets an existing file.
-      {"Locked File.txt", &runtime::Runtime::RewriteText, 5, 1},
+      {"Locked File.txt", &runtime::Runtime::RewriteText, code_of(DosError::access_denied), 1},
       // The erase step finds no directory, and no create is tried.
-      {"No Such Dir\\New File.txt", &runtime::Runtime::RewriteText, 3, 0},
+      {"No Such Dir\\New File.txt", &runtime::Runtime::RewriteText, code_of(DosError::path_not_found), 0},
   };
   for (const Case& c : cases) {
     TextRecord file;
@@ -191,11 +195,11 @@ TEST(TextOpen, AnUnnamedRecordWritesToStandardOutputAfterEveryStatementAndCloses
 
 TEST(TextOpen, AnUnnamedRecordForWritingReportsAFailedDeviceQuery) {
   Program p;
-  p.fault(0x4400, InterruptFaultKind::fail, 6, 1);
+  p.fault(0x4400, InterruptFaultKind::fail, code_of(DosError::invalid_handle), 1);
   TextRecord out;
   p.runtime.AssignTextFile(out, "");
   p.runtime.RewriteText(out);
-  EXPECT_EQ(p.runtime.io_result(), 6);
+  EXPECT_EQ(p.runtime.io_result(), code_of(DosError::invalid_handle));
   EXPECT_EQ(out.mode, runtime::mode_closed);
 }
 
@@ -209,9 +213,9 @@ TEST(TextRead, AFailedReadLeavesNothingToRead) {
   p.runtime.AssignTextFile(file, "Long Text File.txt");
   p.runtime.ResetText(file);
   EXPECT_EQ(p.runtime.ReadLineText(file).str(), first);
-  p.fault(0x3F00, InterruptFaultKind::fail, 30, 1);
+  p.fault(0x3F00, InterruptFaultKind::fail, code_of(DosError::read_fault), 1);
   EXPECT_EQ(p.runtime.ReadLineText(file).str(), "");
-  EXPECT_EQ(p.runtime.io_result(), 30);
+  EXPECT_EQ(p.runtime.io_result(), code_of(DosError::read_fault));
   EXPECT_EQ(p.runtime.ReadLineText(file).str(), "second");
   EXPECT_EQ(p.runtime.io_result(), 0);
   p.runtime.CloseText(file);
@@ -251,9 +255,9 @@ TEST(TextOpen, AFailedSeekOfAppendClosesTheHandleItOpened) {
   p.test.write_file("Log File.txt", "one\r\n");
   TextRecord file;
   p.runtime.AssignTextFile(file, "Log File.txt");
-  p.fault(0x4202, InterruptFaultKind::fail, 6, 1);
+  p.fault(0x4202, InterruptFaultKind::fail, code_of(DosError::invalid_handle), 1);
   p.runtime.AppendText(file);
-  EXPECT_EQ(p.runtime.io_result(), 6);
+  EXPECT_EQ(p.runtime.io_result(), code_of(DosError::invalid_handle));
   EXPECT_EQ(file.mode, runtime::mode_closed);
   const auto closes = p.calls(0x3E00, 0xFF00);
   ASSERT_EQ(closes.size(), 1u);

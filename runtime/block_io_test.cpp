@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 class BlockIo : public RuntimeFixture {
  protected:
@@ -104,9 +108,9 @@ TEST_F(BlockIo, AShortWriteGives101AndAFailureItsCode) {
   shorten_next(0x4000, 3);
   EXPECT_EQ(rt.BlockWrite(file, bytes, 3), 1);
   EXPECT_EQ(rt.io_result(), error_short_write);
-  fail_next(0x4000, 29);
+  fail_next(0x4000, code_of(DosError::write_fault));
   EXPECT_EQ(rt.BlockWrite(file, bytes, 3), 0);
-  EXPECT_EQ(rt.io_result(), 29);
+  EXPECT_EQ(rt.io_result(), code_of(DosError::write_fault));
 }
 
 // DOS cuts a file short on a write of no bytes; a block write of no records writes nothing.

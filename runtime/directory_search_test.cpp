@@ -2,10 +2,14 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dos/dos_error.h"
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 class DirectorySearch : public RuntimeFixture {};
 
@@ -18,9 +22,9 @@ TEST_F(DirectorySearch, FindsTheShortNameOfTheFirstMatch) {
 
   rt.dos_error = 0;
   EXPECT_EQ(rt.FindFirstName("NONE.*").str(), "");
-  EXPECT_EQ(rt.dos_error, 18);
+  EXPECT_EQ(rt.dos_error, code_of(DosError::no_more_files));
   EXPECT_EQ(rt.FindFirstName("NODIR\\*.*").str(), "");
-  EXPECT_EQ(rt.dos_error, 3);
+  EXPECT_EQ(rt.dos_error, code_of(DosError::path_not_found));
 }
 
 TEST_F(DirectorySearch, PassesAtMost79CharactersOfThePattern) {
@@ -42,10 +46,10 @@ TEST_F(DirectorySearch, EmptyPathIsTheCurrentDirectoryWithABackslash) {
   EXPECT_EQ(path.str(), "C:\\LONGFO~1\\SUB\\");
 
   // A directory DOS cannot read leaves the drive alone, and the code says so.
-  fail_next(0x4700, 15);
+  fail_next(0x4700, code_of(DosError::invalid_drive));
   EXPECT_EQ(rt.ExpandEmptyPath(path), 15);
   EXPECT_EQ(path.str(), "C:\\");
-  EXPECT_EQ(rt.io_result(), 15);
+  EXPECT_EQ(rt.io_result(), code_of(DosError::invalid_drive));
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 // tests, run against both.
 #include <string>
 
+#include "platform/dos/dos_error.h"
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 class ShortFiles : public RuntimeFixture {
  protected:
@@ -50,12 +54,12 @@ TEST_F(ShortFiles, ResetHandsTheWholeFileModeToDos) {
 TEST_F(ShortFiles, SuccessKeepsAPendingCode) {
   write_file("A.DAT", "abc");
   FileRecord file = assigned("A.DAT");
-  rt.set_io_result(5);
+  rt.set_io_result(code_of(DosError::access_denied));
   rt.EraseFile(file);
   EXPECT_FALSE(std::filesystem::exists(host("A.DAT")));
-  EXPECT_EQ(rt.io_result(), 5);
+  EXPECT_EQ(rt.io_result(), code_of(DosError::access_denied));
   rt.EraseFile(file);
-  EXPECT_EQ(rt.io_result(), 2);
+  EXPECT_EQ(rt.io_result(), code_of(DosError::file_not_found));
 }
 
 }  // namespace

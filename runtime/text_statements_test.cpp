@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_error.h"
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 struct FakeDriver {
   std::vector<std::string> written;  // each call of the output slot, the bytes it got
@@ -128,9 +132,9 @@ TEST_F(TextStatements, OpenRefusesOtherModesAndReportsTheOpenSlotsCode) {
   EXPECT_EQ(file.mode, mode_inout);
 
   file.mode = mode_closed;
-  driver.open_code = 3;
+  driver.open_code = code_of(DosError::path_not_found);
   rt.RewriteText(file);
-  EXPECT_EQ(rt.io_result(), 3);
+  EXPECT_EQ(rt.io_result(), code_of(DosError::path_not_found));
   EXPECT_EQ(file.mode, mode_closed);
 
   TextRecord unbound;  // no open function: never bound
@@ -190,7 +194,7 @@ TEST_F(TextStatements, AFailingOutputSlotEndsTheStatementWithItsCode) {
   };
   rt.WriteText(file, std::string(300, 'x'));
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(rt.io_result(), 29);
+  EXPECT_EQ(rt.io_result(), code_of(DosError::write_fault));
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/dos_error.h"
 #include "platform/machine/transfer_area.h"
 #include "testing/test_machine.h"
 
 namespace platform {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 InterruptFault fault(uint16_t ax, InterruptFaultKind kind) {
   InterruptFault f;
@@ -35,11 +39,11 @@ TEST(FaultInjector, HitsTheChosenCallsOnly) {
   EXPECT_EQ(t.call(0x3F00, read).ax, 7) << "one hit only";
 
   InterruptFault failed_close = fault(0x3E00, InterruptFaultKind::fail);
-  failed_close.code = 0x1F;
+  failed_close.code = code_of(DosError::general_failure);
   t.faults().arm(failed_close);
   after = t.call(0x3E00, read);
   EXPECT_TRUE(after.carry());
-  EXPECT_EQ(after.ax, 0x1F);
+  EXPECT_EQ(after.ax, code_of(DosError::general_failure));
   EXPECT_FALSE(t.call(0x3E00, read).carry()) << "the failed close did nothing";
 
   InterruptFault unsupported = fault(0x716C, InterruptFaultKind::unsupported);
@@ -50,10 +54,10 @@ TEST(FaultInjector, HitsTheChosenCallsOnly) {
 
   InterruptFault second_next = fault(0, InterruptFaultKind::fail);
   second_next.call_index = t.faults().int21_calls() + 1;
-  second_next.code = 2;
+  second_next.code = code_of(DosError::file_not_found);
   t.faults().arm(second_next);
   EXPECT_FALSE(t.call(0x1900).carry());
-  EXPECT_EQ(t.call(0x1900).ax, 2);
+  EXPECT_EQ(t.call(0x1900).ax, code_of(DosError::file_not_found));
 }
 
 // A count of 0 means that the call moved no byte. Passed on as CX = 0, a write would be

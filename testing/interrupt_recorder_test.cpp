@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/dos_error.h"
 #include "testing/test_machine.h"
 
 namespace platform {
 namespace {
+
+using platform::dos::code_of;
+using platform::dos::DosError;
 
 TEST(InterruptRecorder, KeepsRegistersAndStrings) {
   TestMachine t;
@@ -19,7 +23,7 @@ TEST(InterruptRecorder, KeepsRegistersAndStrings) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].interrupt, 0x21);
   EXPECT_EQ(records[0].before.ax, 0x3D00);
-  EXPECT_EQ(records[0].after.ax, 2);
+  EXPECT_EQ(records[0].after.ax, code_of(DosError::file_not_found));
   EXPECT_TRUE(records[0].after.carry());
   EXPECT_EQ(records[0].ds_dx, "MISSING.TXT");
   EXPECT_EQ(records[0].ds_si, "MISSING.TXT");  // SI = 0 is the same name

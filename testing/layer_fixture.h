@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "longname/long_name_layer.h"
+#include "platform/dos/dos_error.h"
 #include "platform/pc/machine.h"
 #include "runtime/records.h"
 #include "runtime/runtime.h"
@@ -48,7 +49,8 @@ struct LayerOnMachine {
     return options;
   }
   void fault(uint16_t ax, platform::InterruptFaultKind kind = platform::InterruptFaultKind::unsupported,
-             uint16_t code = 5, uint32_t times = 0) {
+             uint16_t code = platform::dos::code_of(platform::dos::DosError::access_denied),
+             uint32_t times = 0) {
     platform::InterruptFault f;
     f.ax = ax;
     f.ax_mask = 0xFFFF;
