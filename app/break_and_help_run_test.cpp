@@ -15,6 +15,7 @@
 #include "testing/velko_run_fixture.h"
 
 namespace app {
+namespace break_and_help_run_test {
 namespace {
 
 // The in-memory console, noting at each line it reads whether the break check is on.
@@ -98,4 +99,5 @@ TEST_F(HelpScreenRun, EveryLineHasTheColoursOfItsPieces) {
 }
 
 }  // namespace
+}  // namespace break_and_help_run_test
 }  // namespace app

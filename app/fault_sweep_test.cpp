@@ -30,6 +30,7 @@
 #include "testing/test_machine.h"
 
 namespace app {
+namespace fault_sweep_test {
 namespace {
 
 using platform::dos::code_of;
@@ -395,4 +396,5 @@ INSTANTIATE_TEST_SUITE_P(EachScenario, FaultSweep, ::testing::ValuesIn(sweep_gro
                          [](const ::testing::TestParamInfo<SweepGroup>& row) { return name_of(row.param); });
 
 }  // namespace
+}  // namespace fault_sweep_test
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/host_machine.h"
 
 namespace app {
+namespace host_machine_test {
 namespace {
 
 TEST(HostMachine, IsTheWholeHostAsDriveC) {
@@ -24,4 +25,5 @@ TEST(HostMachine, IsTheWholeHostAsDriveC) {
 }
 
 }  // namespace
+}  // namespace host_machine_test
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace host_options_test {
 namespace {
 
 std::optional<std::string> answer(std::vector<const char*> words) {
@@ -35,3 +36,4 @@ TEST(HostOptions, HelpListsTheOptionsInOneColumnBeforeTheLastLine) {
 }
 
 }  // namespace
+}  // namespace host_options_test

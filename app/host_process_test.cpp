@@ -11,6 +11,7 @@
 
 #include "testing/child_process.h"
 
+namespace host_process_test {
 namespace {
 
 // Sets a variable of this process for the time of a test and puts it back after.
@@ -89,3 +90,4 @@ TEST(HostProcess, TheColourTerminalOfTheBinaryTestsGrantsEveryWish) {
 }
 
 }  // namespace
+}  // namespace host_process_test

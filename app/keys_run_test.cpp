@@ -17,6 +17,7 @@
 #include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
 
+namespace keys_run_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,3 +98,4 @@ TEST_F(VelkoKeys, EscAndTheNextKeyInOneWriteClearTheLineAndTypeThatKey) {
 }
 
 }  // namespace
+}  // namespace keys_run_test

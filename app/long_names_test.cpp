@@ -20,6 +20,7 @@
 #include "testing/test_machine.h"
 
 namespace app {
+namespace long_names_test {
 namespace {
 
 using platform::TestMachine;
@@ -193,4 +194,5 @@ TEST_F(CodePageArguments, AMissingNameIsReportedAsTyped) {
 }
 
 }  // namespace
+}  // namespace long_names_test
 }  // namespace app

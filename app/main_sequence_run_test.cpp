@@ -5,6 +5,7 @@
 #include "testing/velko_run_fixture.h"
 
 namespace app {
+namespace main_sequence_run_test {
 namespace {
 
 class MainSequenceRun : public VelkoRun {
@@ -106,4 +107,5 @@ TEST_F(MainSequenceRun, ReportFollowsTheBannerForAnArgumentAndForATypedName) {
 }
 
 }  // namespace
+}  // namespace main_sequence_run_test
 }  // namespace app

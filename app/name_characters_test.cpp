@@ -16,6 +16,7 @@
 #include "testing/temporary_directory.h"
 
 namespace app {
+namespace name_characters_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -134,4 +135,5 @@ TEST_F(NameCharacters, EachArgumentChangesTheFileItNamesOrNone) {
 }
 
 }  // namespace
+}  // namespace name_characters_test
 }  // namespace app

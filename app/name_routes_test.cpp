@@ -20,6 +20,7 @@
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
+namespace name_routes_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,3 +181,4 @@ TEST_F(NameRoutes, AnEmptyNameOpensNothing) {
 }
 
 }  // namespace
+}  // namespace name_routes_test

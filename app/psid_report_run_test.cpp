@@ -12,6 +12,7 @@
 #include "testing/velko_run_fixture.h"
 
 namespace app {
+namespace psid_report_run_test {
 namespace {
 
 using platform::dos::code_of;
@@ -298,4 +299,5 @@ TEST_F(PsidReportRun, RealFilesReportTheirHeaders) {
 }
 
 }  // namespace
+}  // namespace psid_report_run_test
 }  // namespace app

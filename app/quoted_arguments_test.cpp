@@ -17,6 +17,7 @@
 #include "testing/test_machine.h"
 
 namespace app {
+namespace quoted_arguments_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +101,5 @@ TEST(QuotedArgumentsUnderPlainDos, TheTailSplitsAtEveryBlankAndTheOpenFails) {
 }
 
 }  // namespace
+}  // namespace quoted_arguments_test
 }  // namespace app

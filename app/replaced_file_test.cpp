@@ -18,6 +18,7 @@
 #include "testing/running_velko.h"
 #include "testing/temporary_directory.h"
 
+namespace replaced_file_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,3 +105,4 @@ INSTANTIATE_TEST_SUITE_P(AtTheTunePrompt, ReplacedFile, ::testing::ValuesIn(rows
                          [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
 
 }  // namespace
+}  // namespace replaced_file_test

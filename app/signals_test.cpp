@@ -31,6 +31,7 @@
 #include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
 
+namespace signals_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,3 +176,4 @@ TEST_F(VelkoSignals, FileSizeLimitIsAFailedWrite) {
 }
 
 }  // namespace
+}  // namespace signals_test

@@ -20,6 +20,7 @@
 #include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
 
+namespace stop_and_continue_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,3 +112,4 @@ TEST_F(VelkoStopped, StoppedAtThePromptAndContinuedTheLineGoesOnInRawMode) {
 }
 
 }  // namespace
+}  // namespace stop_and_continue_test

@@ -20,6 +20,7 @@
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
+namespace terminal_conventions_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,3 +126,4 @@ TEST_F(TerminalConventions, NoColorLeavesOutColourAndBlinkOnly) {
 }
 
 }  // namespace
+}  // namespace terminal_conventions_test

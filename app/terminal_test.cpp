@@ -20,6 +20,7 @@
 #include "testing/run_command.h"
 #include "testing/temporary_directory.h"
 
+namespace terminal_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -273,3 +274,4 @@ TEST_F(RealTerminal, TypedNameAndTuneWithCorrectionsChangeTheFileInTheColoursOfT
 }
 
 }  // namespace
+}  // namespace terminal_test

@@ -8,6 +8,7 @@
 #include "testing/velko_run_fixture.h"
 
 namespace app {
+namespace tune_change_run_test {
 namespace {
 
 using platform::dos::code_of;
@@ -139,4 +140,5 @@ TEST_F(TuneChangeRun, ShortFileIsChangedOnlyWhenItHoldsTheDefaultTune) {
 }
 
 }  // namespace
+}  // namespace tune_change_run_test
 }  // namespace app

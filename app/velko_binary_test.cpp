@@ -19,6 +19,7 @@
 #include "testing/running_velko.h"
 #include "testing/temporary_directory.h"
 
+namespace velko_binary_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -255,3 +256,4 @@ TEST_F(VelkoBinary, HelpAndVersionAnswerBeforeTheProgramStarts) {
 }
 
 }  // namespace
+}  // namespace velko_binary_test

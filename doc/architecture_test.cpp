@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+namespace architecture_test {
 namespace {
 
 using Folders = std::set<std::string>;
@@ -86,3 +87,4 @@ TEST(ArchitectureMap, ShowsEveryRowOfTheLayersTable) {
 }
 
 }  // namespace
+}  // namespace architecture_test

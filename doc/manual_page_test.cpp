@@ -14,6 +14,7 @@
 #include "testing/run_command.h"
 #include "testing/temporary_directory.h"
 
+namespace manual_page_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,3 +127,4 @@ TEST_F(ManualPageExample, TheExamplesThatChangeATuneDoWhatThePageSays) {
 }
 
 }  // namespace
+}  // namespace manual_page_test

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace fuzz {
+namespace terminal_stream_test {
 namespace {
 
 TEST(FirstForeignControl, PassesTheDevicesOwnSequencesAndTheFourScreenControls) {
@@ -46,4 +47,5 @@ TEST(TerminalCapture, GivesWhatWasWrittenAndStartsAgainEmpty) {
 }
 
 }  // namespace
+}  // namespace terminal_stream_test
 }  // namespace fuzz

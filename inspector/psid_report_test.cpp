@@ -18,6 +18,7 @@
 #include "testing/test_machine.h"
 
 namespace inspector {
+namespace psid_report_test {
 namespace {
 
 class HeaderReading : public ::testing::Test {
@@ -116,4 +117,5 @@ TEST_F(HeaderReading, BytesBeyondTheEndOfAShortFileAreZero) {
 }
 
 }  // namespace
+}  // namespace psid_report_test
 }  // namespace inspector

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace inspector {
+namespace report_lines_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -199,4 +200,5 @@ TEST(ReportLines, ValuesFollowTheirRules) {
 }
 
 }  // namespace
+}  // namespace report_lines_test
 }  // namespace inspector

@@ -6,6 +6,7 @@
 #include <climits>
 
 namespace inspector {
+namespace tune_change_test {
 namespace {
 
 struct Conversion {
@@ -30,4 +31,5 @@ TEST(TextToNumber, ConvertsEveryFormOrGivesZero) {
 }
 
 }  // namespace
+}  // namespace tune_change_test
 }  // namespace inspector

@@ -9,6 +9,7 @@
 #include "testing/layer_fixture.h"
 
 namespace longname {
+namespace arguments_test {
 namespace {
 
 using platform::InterruptFaultKind;
@@ -93,4 +94,5 @@ TEST_F(ArgumentsTest, ArgumentZeroIsTheProgramPathInItsLongForm) {
 }
 
 }  // namespace
+}  // namespace arguments_test
 }  // namespace longname

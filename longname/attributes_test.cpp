@@ -12,6 +12,7 @@
 #include "testing/stamp_fixture.h"
 
 namespace longname {
+namespace attributes_test {
 namespace {
 
 using platform::dos::code_of;
@@ -186,4 +187,5 @@ TEST(AttributesFallBack, EachOperationSwitchesItsOwnSlot) {
 }
 
 }  // namespace
+}  // namespace attributes_test
 }  // namespace longname

@@ -9,6 +9,7 @@
 #include "testing/layer_fixture.h"
 
 namespace longname {
+namespace directories_test {
 namespace {
 
 using platform::dos::code_of;
@@ -231,4 +232,5 @@ TEST_F(DirectoriesTest, DriveWithoutLongNamesHandsEachCallToTheShortVersion) {
 }
 
 }  // namespace
+}  // namespace directories_test
 }  // namespace longname

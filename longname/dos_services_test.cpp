@@ -6,6 +6,7 @@
 #include "testing/test_machine.h"
 
 namespace longname {
+namespace dos_services_test {
 namespace {
 
 using platform::dos::code_of;
@@ -93,4 +94,5 @@ TEST(LfnUnsupported, IsCarryWithAx7100) {
 }
 
 }  // namespace
+}  // namespace dos_services_test
 }  // namespace longname

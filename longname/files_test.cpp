@@ -11,6 +11,7 @@
 #include "testing/layer_fixture.h"
 
 namespace longname {
+namespace files_test {
 namespace {
 
 using platform::dos::code_of;
@@ -312,4 +313,5 @@ TEST_F(FilesTest, UnsupportedEraseAndRenameFallBack) {
 }
 
 }  // namespace
+}  // namespace files_test
 }  // namespace longname

@@ -11,6 +11,7 @@
 #include "testing/layer_fixture.h"
 
 namespace longname {
+namespace path_conversion_test {
 namespace {
 
 using platform::dos::code_of;
@@ -209,4 +210,5 @@ TEST_F(PathConversionWithoutLongNamesOnC, ShortPathNameGivesNothingWhenTheExpans
 }
 
 }  // namespace
+}  // namespace path_conversion_test
 }  // namespace longname

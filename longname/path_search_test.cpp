@@ -15,6 +15,7 @@
 #include "testing/test_machine.h"
 
 namespace longname {
+namespace path_search_test {
 namespace {
 
 using platform::dos::code_of;
@@ -148,4 +149,5 @@ TEST(SearchPath, AMissingQueryHandsTheSearchToTheRuntime) {
 }
 
 }  // namespace
+}  // namespace path_search_test
 }  // namespace longname

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace longname {
+namespace path_strings_test {
 namespace {
 
 using runtime::LString;
@@ -74,4 +75,5 @@ TEST(IsShortName, TakesEightAndThreeOfTheCharactersShortNamesHold) {
 }
 
 }  // namespace
+}  // namespace path_strings_test
 }  // namespace longname

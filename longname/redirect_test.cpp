@@ -9,6 +9,7 @@
 #include "testing/layer_fixture.h"
 
 namespace longname {
+namespace redirect_test {
 namespace {
 
 using platform::dos::code_of;
@@ -126,4 +127,5 @@ TEST(RestoreSlot, AnotherFailureIsReportedAndSwitchesNothing) {
 }
 
 }  // namespace
+}  // namespace redirect_test
 }  // namespace longname

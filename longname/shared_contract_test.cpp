@@ -18,6 +18,7 @@
 #include "testing/stamp_fixture.h"
 
 namespace longname {
+namespace shared_contract_test {
 namespace {
 
 using platform::dos::code_of;
@@ -475,4 +476,5 @@ INSTANTIATE_TEST_SUITE_P(BothVersions, SharedContract, ::testing::Values(short_n
                          });
 
 }  // namespace
+}  // namespace shared_contract_test
 }  // namespace longname

@@ -11,6 +11,7 @@
 #include "testing/layer_fixture.h"
 
 namespace longname {
+namespace slot_rules_test {
 namespace {
 
 using platform::dos::code_of;
@@ -163,4 +164,5 @@ TEST(SlotRules, EachLongVersionReportsInItsVariableAndSwitchesItsSlotBackOnlyOn7
 }
 
 }  // namespace
+}  // namespace slot_rules_test
 }  // namespace longname

@@ -15,6 +15,7 @@
 #include "testing/test_machine.h"
 
 namespace longname {
+namespace text_files_test {
 namespace {
 
 using platform::dos::code_of;
@@ -311,4 +312,5 @@ TEST(TextOpen, WithoutTheServiceOpensTheShortWayAndLaterRecordsGetTheRuntimesDri
 }
 
 }  // namespace
+}  // namespace text_files_test
 }  // namespace longname

@@ -16,6 +16,7 @@
 
 #include "testing/run_command.h"
 
+namespace debian_package_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,3 +134,4 @@ TEST_F(DebianPackage, TheUnpackedProgramTellsItsVersion) {
 }
 
 }  // namespace
+}  // namespace debian_package_test

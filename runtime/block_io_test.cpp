@@ -8,6 +8,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace block_io_test {
 namespace {
 
 using platform::dos::code_of;
@@ -124,4 +125,5 @@ TEST_F(BlockIo, AWriteOfNoRecordsLeavesTheFileAlone) {
 }
 
 }  // namespace
+}  // namespace block_io_test
 }  // namespace runtime

@@ -7,6 +7,7 @@
 #include "platform/console/console.h"
 
 namespace runtime {
+namespace console_access_test {
 namespace {
 
 TEST(ConsoleAccess, ColoursTextAndLinesReachTheScreen) {
@@ -41,4 +42,5 @@ TEST(ConsoleAccess, BreakCheckStartsOnAndCanBeSwitchedOff) {
 }
 
 }  // namespace
+}  // namespace console_access_test
 }  // namespace runtime

@@ -6,6 +6,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace directory_search_test {
 namespace {
 
 using platform::dos::code_of;
@@ -53,4 +54,5 @@ TEST_F(DirectorySearch, EmptyPathIsTheCurrentDirectoryWithABackslash) {
 }
 
 }  // namespace
+}  // namespace directory_search_test
 }  // namespace runtime

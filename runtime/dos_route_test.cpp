@@ -9,6 +9,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace dos_route_test {
 namespace {
 
 namespace area = platform::machine::transfer_area;
@@ -97,4 +98,5 @@ TEST_F(DosRouteTest, DataGoesOutWholeAndComesBackAsFarAsTheCallReported) {
 }
 
 }  // namespace
+}  // namespace dos_route_test
 }  // namespace runtime

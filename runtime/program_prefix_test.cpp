@@ -8,6 +8,7 @@
 #include "platform/pc/machine.h"
 
 namespace runtime {
+namespace program_prefix_test {
 namespace {
 
 constexpr platform::machine::FarPtr tail_at{platform::machine::psp_segment, 0x80};
@@ -45,4 +46,5 @@ TEST(ProgramPrefix, AnEnvironmentWithoutItsEndWithin32KiBHasNoProgramPath) {
 }
 
 }  // namespace
+}  // namespace program_prefix_test
 }  // namespace runtime

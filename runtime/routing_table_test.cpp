@@ -3,6 +3,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace routing_table_test {
 namespace {
 
 class Routing : public RuntimeFixture {};
@@ -56,4 +57,5 @@ TEST_F(Routing, AReplacedEntryIsReachedByEveryCallerUntilItIsRestored) {
 }
 
 }  // namespace
+}  // namespace routing_table_test
 }  // namespace runtime

@@ -6,6 +6,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace short_arguments_test {
 namespace {
 
 class ShortArguments : public RuntimeFixture {
@@ -61,4 +62,5 @@ TEST_F(ShortArguments, ArgumentZeroIsCutTo255Characters) {
 }
 
 }  // namespace
+}  // namespace short_arguments_test
 }  // namespace runtime

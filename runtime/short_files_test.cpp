@@ -8,6 +8,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace short_files_test {
 namespace {
 
 using platform::dos::code_of;
@@ -63,4 +64,5 @@ TEST_F(ShortFiles, SuccessKeepsAPendingCode) {
 }
 
 }  // namespace
+}  // namespace short_files_test
 }  // namespace runtime

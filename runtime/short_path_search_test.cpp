@@ -5,6 +5,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace short_path_search_test {
 namespace {
 
 class ShortPathSearch : public RuntimeFixture {
@@ -63,4 +64,5 @@ TEST_F(ShortPathSearch, ACandidateIsCutTo255Characters) {
 }
 
 }  // namespace
+}  // namespace short_path_search_test
 }  // namespace runtime

@@ -7,6 +7,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace text_driver_test {
 namespace {
 
 class TextDriverTest : public RuntimeFixture {
@@ -70,4 +71,5 @@ TEST_F(TextDriverTest, StandardInputReadsHandle0) {
 }
 
 }  // namespace
+}  // namespace text_driver_test
 }  // namespace runtime

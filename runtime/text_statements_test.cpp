@@ -8,6 +8,7 @@
 #include "testing/runtime_fixture.h"
 
 namespace runtime {
+namespace text_statements_test {
 namespace {
 
 using platform::dos::code_of;
@@ -198,4 +199,5 @@ TEST_F(TextStatements, AFailingOutputSlotEndsTheStatementWithItsCode) {
 }
 
 }  // namespace
+}  // namespace text_statements_test
 }  // namespace runtime

@@ -7,6 +7,7 @@
 #include <locale>
 
 namespace runtime {
+namespace up_case_test {
 namespace {
 
 TEST(UpCase, AnswersAsTheClassicLocaleForEveryCodeAndLeavesThoseFrom80hAlone) {
@@ -20,4 +21,5 @@ TEST(UpCase, AnswersAsTheClassicLocaleForEveryCodeAndLeavesThoseFrom80hAlone) {
 }
 
 }  // namespace
+}  // namespace up_case_test
 }  // namespace runtime

@@ -9,6 +9,7 @@
 #include "testing/test_machine.h"
 
 namespace platform {
+namespace fault_injector_test {
 namespace {
 
 using platform::dos::code_of;
@@ -85,4 +86,5 @@ TEST(FaultInjector, ShortCountOfNothingMovesNoByteAndLeavesTheFileAlone) {
 }
 
 }  // namespace
+}  // namespace fault_injector_test
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "testing/test_machine.h"
 
 namespace platform {
+namespace faulty_calls_test {
 namespace {
 
 using host::HostCall;
@@ -81,4 +82,5 @@ TEST_F(FaultyCalls, ADescriptorCarriesThePathItWasOpenedFrom) {
 }
 
 }  // namespace
+}  // namespace faulty_calls_test
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "testing/test_machine.h"
 
 namespace platform {
+namespace interrupt_recorder_test {
 namespace {
 
 using platform::dos::code_of;
@@ -47,4 +48,5 @@ TEST(InterruptRecorder, KeepsTheAnswerOfAFault) {
 }
 
 }  // namespace
+}  // namespace interrupt_recorder_test
 }  // namespace platform

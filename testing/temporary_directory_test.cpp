@@ -14,6 +14,7 @@
 #include <string>
 
 namespace app::testing {
+namespace temporary_directory_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,4 +48,5 @@ TEST(TemporaryDirectory, IsFreshAndCanonicalBelowTheSystemsAndGoesWithEverything
 }
 
 }  // namespace
+}  // namespace temporary_directory_test
 }  // namespace app::testing

@@ -11,6 +11,7 @@
 #include "testing/run_command.h"
 #include "testing/temporary_directory.h"
 
+namespace check_includes_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,3 +79,4 @@ TEST(CheckIncludes, NamesAProjectHeaderOnlyInQuotesAndByItsPath) {
 }
 
 }  // namespace
+}  // namespace check_includes_test

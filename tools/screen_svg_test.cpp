@@ -18,6 +18,7 @@
 #include "platform/names/cp437.h"
 #include "tools/picture_run.h"
 
+namespace screen_svg_test {
 namespace {
 
 using platform::console::Screen;
@@ -243,3 +244,4 @@ TEST_F(ReadmePicture, IsTheOneInDoc) {
 }
 
 }  // namespace
+}  // namespace screen_svg_test

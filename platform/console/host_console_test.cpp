@@ -24,6 +24,7 @@
 #include "platform/console/terminal_session.h"
 
 namespace platform::console {
+namespace host_console_test {
 namespace {
 
 struct Pipe {
@@ -366,4 +367,5 @@ TEST_F(PseudoTerminal, EveryExitRestoresTheTerminal) {
 }
 
 }  // namespace
+}  // namespace host_console_test
 }  // namespace platform::console

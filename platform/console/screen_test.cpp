@@ -5,6 +5,7 @@
 #include <string>
 
 namespace platform::console {
+namespace screen_test {
 namespace {
 
 void put_text(Screen& screen, std::string_view text) {
@@ -151,4 +152,5 @@ TEST(Screen, EraseBackBlanksTheCellBeforeTheCursorAcrossALineBreak) {
 }
 
 }  // namespace
+}  // namespace screen_test
 }  // namespace platform::console

@@ -13,6 +13,7 @@
 #include "platform/keys/scripted_keys.h"
 
 namespace platform::console {
+namespace terminal_device_test {
 namespace {
 
 // A console on a terminal device whose bytes land in a pipe; they are all there once the
@@ -171,4 +172,5 @@ TEST(TerminalDevice, LineEditorErasesOnTheTerminalAsOnTheScreen) {
 }
 
 }  // namespace
+}  // namespace terminal_device_test
 }  // namespace platform::console

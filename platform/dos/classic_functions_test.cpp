@@ -15,6 +15,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace classic_functions_test {
 namespace {
 
 using machine::Registers;
@@ -391,4 +392,5 @@ TEST(ClassicFunctions, OnlyRegularFilesAreOpenedAndNothingIsWaitedOn) {
 }
 
 }  // namespace
+}  // namespace classic_functions_test
 }  // namespace platform::dos

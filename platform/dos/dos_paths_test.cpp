@@ -16,6 +16,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace dos_paths_test {
 namespace {
 
 using machine::Registers;
@@ -207,4 +208,5 @@ TEST_F(StartDirectory, WithoutOneEveryRelativeNameFails) {
 }
 
 }  // namespace
+}  // namespace dos_paths_test
 }  // namespace platform::dos

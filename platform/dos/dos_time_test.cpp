@@ -8,6 +8,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace dos_time_test {
 namespace {
 
 using machine::Registers;
@@ -105,4 +106,5 @@ TEST_F(TimeCalls, StampSetOnAHandleOutlastsLaterWrites) {
 }
 
 }  // namespace
+}  // namespace dos_time_test
 }  // namespace platform::dos

@@ -11,6 +11,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace file_operations_test {
 namespace {
 
 // A machine over host calls that fail on demand, on the host path of a name below C:.
@@ -93,4 +94,5 @@ TEST_F(FailingHost, ADirectoryWhoseKindTheHostWillNotTellAnswersTheHostsError) {
 }
 
 }  // namespace
+}  // namespace file_operations_test
 }  // namespace platform::dos

@@ -13,6 +13,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace handle_functions_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,4 +125,5 @@ TEST(HandleFunctions, OnlyTheFirstWriteAsksAfterTheName) {
 }
 
 }  // namespace
+}  // namespace handle_functions_test
 }  // namespace platform::dos

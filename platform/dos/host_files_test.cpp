@@ -13,6 +13,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace host_files_test {
 namespace {
 
 using host::HostCall;
@@ -209,4 +210,5 @@ TEST_F(HostFault, AShortTransferIsACountNotAnError) {
 }
 
 }  // namespace
+}  // namespace host_files_test
 }  // namespace platform::dos

@@ -9,6 +9,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace long_name_functions_test {
 namespace {
 
 using machine::Registers;
@@ -277,4 +278,5 @@ TEST(LongNameFunctions, InformationByHandleGivesTheBirthAsCreationTime) {
 }
 
 }  // namespace
+}  // namespace long_name_functions_test
 }  // namespace platform::dos

@@ -5,6 +5,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace search_functions_test {
 namespace {
 
 using machine::Registers;
@@ -103,4 +104,5 @@ TEST_F(DirectorySearch, SearchGoesOnFromACopyOfTheArea) {
 }
 
 }  // namespace
+}  // namespace search_functions_test
 }  // namespace platform::dos

@@ -12,6 +12,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace short_name_cache_test {
 namespace {
 
 using machine::Registers;
@@ -317,4 +318,5 @@ TEST(ShortNameCache, ASearchListsEachAliasOnce) {
 }
 
 }  // namespace
+}  // namespace short_name_cache_test
 }  // namespace platform::dos

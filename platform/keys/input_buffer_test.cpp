@@ -6,6 +6,7 @@
 #include <string>
 
 namespace platform::keys {
+namespace input_buffer_test {
 namespace {
 
 TEST(InputBuffer, GivesEveryByteInOrderAcrossReadsUntilTheInputEnds) {
@@ -28,4 +29,5 @@ TEST(InputBuffer, AReadErrorIsTheEndOfInput) {
 }
 
 }  // namespace
+}  // namespace input_buffer_test
 }  // namespace platform::keys

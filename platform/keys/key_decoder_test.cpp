@@ -5,6 +5,7 @@
 #include <string>
 
 namespace platform::keys {
+namespace key_decoder_test {
 namespace {
 
 // The keys that the bytes give; a pause after them is silence on the line.
@@ -120,4 +121,5 @@ TEST(KeyDecoder, EscFollowedBySilenceIsTheEscKey) {
 }
 
 }  // namespace
+}  // namespace key_decoder_test
 }  // namespace platform::keys

@@ -9,6 +9,7 @@
 #include "platform/keys/terminal_keys.h"
 
 namespace platform::keys {
+namespace key_sources_test {
 namespace {
 
 // Every key that a source reading these bytes gives, up to the end of the input.
@@ -60,4 +61,5 @@ TEST(TerminalKeys, EveryKeyOfOneReadInTurn) {
 }
 
 }  // namespace
+}  // namespace key_sources_test
 }  // namespace platform::keys

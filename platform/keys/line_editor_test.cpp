@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 
 namespace platform::keys {
+namespace line_editor_test {
 namespace {
 
 std::string trimmed_row(const console::Screen& screen, int row) {
@@ -92,4 +93,5 @@ TEST(LineEditor, BackspaceAndEscReachBackOverTheWrap) {
 }
 
 }  // namespace
+}  // namespace line_editor_test
 }  // namespace platform::keys

@@ -5,6 +5,7 @@
 #include "platform/pc/machine.h"
 
 namespace platform::machine {
+namespace program_segment_test {
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -118,4 +119,5 @@ TEST_F(ProgramPrefix, StaysInsideItsAreas) {
 }
 
 }  // namespace
+}  // namespace program_segment_test
 }  // namespace platform::machine

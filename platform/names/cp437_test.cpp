@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace platform::names::cp437 {
+namespace cp437_test {
 namespace {
 
 TEST(Cp437, EveryCodeRoundTripsThroughItsGlyph) {
@@ -107,4 +108,5 @@ TEST(Cp437, ToUtf8ShowsControlCodesAsPictures) {
 }
 
 }  // namespace
+}  // namespace cp437_test
 }  // namespace platform::names::cp437

@@ -6,6 +6,7 @@
 #include <tuple>
 
 namespace platform::names::short_names {
+namespace short_names_test {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -186,4 +187,5 @@ TEST(ShortNames, Matches) {
 }
 
 }  // namespace
+}  // namespace short_names_test
 }  // namespace platform::names::short_names

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace platform::names {
+namespace utf8_decoder_test {
 namespace {
 
 // The characters that the bytes give, with a "#" for each byte given up as malformed and
@@ -40,4 +41,5 @@ TEST(Utf8Decoder, GivesCharactersAndCountsEveryMalformedByte) {
 }
 
 }  // namespace
+}  // namespace utf8_decoder_test
 }  // namespace platform::names

@@ -7,6 +7,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::pc {
+namespace machine_test {
 namespace {
 
 using machine::Registers;
@@ -146,4 +147,5 @@ TEST(Machine, PlainDosAnswersEveryLongNameCallWith7100AndLeavesTheRest) {
 }
 
 }  // namespace
+}  // namespace machine_test
 }  // namespace platform::pc
