@@ -136,7 +136,7 @@ TEST_P(SharedContract, AssignTextFileResetsTheRecordAndStoresTheName) {
 }
 
 // Our choice: the long-name open treats the record's state as the short-name open does.
-TEST_P(SharedContract, OpenOfARecordInAnotherStateGives102AndCallsNothing) {
+TEST_P(SharedContract, OpenOfARecordInAnotherStateGivesWrongModeAndCallsNothing) {
   t.test.write_file("A.DAT", "abc");
   for (const uint16_t mode : {runtime::mode_input, runtime::mode_output, uint16_t{0}}) {
     for (const bool rewrite : {false, true}) {
@@ -278,7 +278,7 @@ TEST_P(SharedContract, CloseClosesOnlyOpenRecordsAboveTheStandardHandles) {
   EXPECT_EQ(open.mode, runtime::mode_closed);
 }
 
-TEST_P(SharedContract, AttributesOfAMissingFileAre0WithDosError2) {
+TEST_P(SharedContract, AttributesOfAMissingFileAre0WithFileNotFound) {
   FileRecord file = t.record("MISSING.DAT");
   uint16_t attributes = 0xFFFF;
   t.runtime.GetFileAttr(file, attributes);
@@ -396,7 +396,7 @@ TEST_P(SharedContract, ChangeDirWithADrive) {
   }
 }
 
-TEST_P(SharedContract, OpeningAMissingTextFileGives2AndCreatesNothing) {
+TEST_P(SharedContract, OpeningAMissingTextFileGivesFileNotFoundAndCreatesNothing) {
   for (const auto open : {&runtime::Runtime::ResetText, &runtime::Runtime::AppendText}) {
     TextRecord file;
     t.runtime.AssignTextFile(file, "MISSING.TXT");

@@ -25,7 +25,7 @@ class BlockIo : public RuntimeFixture {
   }
 };
 
-TEST_F(BlockIo, AShortReadGives100AndTheRecordsThatCame) {
+TEST_F(BlockIo, AShortReadGivesShortReadAndTheRecordsThatCame) {
   write_file("A.DAT", "abc");
   FileRecord file = opened("A.DAT", 1);
   std::array<uint8_t, 4> buffer{};
@@ -61,7 +61,7 @@ TEST_F(BlockIo, FileSizeCountsWholeRecordsAndKeepsThePosition) {
   EXPECT_EQ(rt.io_result(), 0);
 }
 
-TEST_F(BlockIo, ARecordThatIsNotOpenIsRefusedWith103) {
+TEST_F(BlockIo, ARecordThatIsNotOpenIsRefusedAsNotOpen) {
   FileRecord file;
   rt.AssignFile(file, "A.DAT");
   std::array<uint8_t, 4> buffer{};
@@ -101,7 +101,7 @@ TEST_F(BlockIo, TransfersLargerThanTheTransferAreaRoundTrip) {
   EXPECT_EQ(in, out);
 }
 
-TEST_F(BlockIo, AShortWriteGives101AndAFailureItsCode) {
+TEST_F(BlockIo, AShortWriteGivesShortWriteAndAFailureItsCode) {
   FileRecord file;
   rt.AssignFile(file, "A.DAT");
   rt.RewriteFile(file, 2);

@@ -36,7 +36,7 @@ TEST_F(TextDriverTest, ReadsAFileLongerThanTheBuffer) {
   EXPECT_EQ(lines, expected);
 }
 
-TEST_F(TextDriverTest, AShortWriteOnCloseGives101) {
+TEST_F(TextDriverTest, AShortWriteOnCloseGivesShortWrite) {
   TextRecord file = assigned("OUT.TXT");
   rt.RewriteText(file);
   rt.WriteText(file, "abcdef");
