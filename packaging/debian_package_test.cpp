@@ -104,7 +104,7 @@ TEST_F(DebianPackage, DependsOnNothingSinceTheProgramIsStatic) {
 }
 
 // Stripped, the program keeps the build ID the linker gave it, which differs for another
-// build of other sources or flags, and goes without the compilers' notes in .comment.
+// build of other sources or flags.
 std::string build_id(const fs::path& program) {
   const std::string notes = app::testing::run_command({"readelf", "--notes", program.native()}).output;
   constexpr std::string_view label = "Build ID: ";
@@ -113,6 +113,7 @@ std::string build_id(const fs::path& program) {
   return notes.substr(start + label.size(), notes.find('\n', start) - start - label.size());
 }
 
+// Installed, it goes without the compilers' notes in .comment.
 TEST_F(DebianPackage, HoldsTheProgramOfTheReleaseBuild) {
   if (!app::testing::installed("readelf")) GTEST_SKIP() << "readelf is not installed";
   const fs::path release = file_bytes(fs::path(VELKO_PACKAGE_DIR) / "release_build");
