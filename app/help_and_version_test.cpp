@@ -26,7 +26,7 @@ std::vector<std::string> answer_to(const std::string& option) {
   const app::testing::TemporaryDirectory dir;
   const app::testing::Ended ended = app::testing::run_to_end(dir.path(), {option}, "");
   EXPECT_EQ(ended.status, 0) << option;
-  EXPECT_EQ(ended.output.back(), '\n') << option;
+  EXPECT_TRUE(ended.output.ends_with('\n')) << option;
   return lines_of(ended.output);
 }
 

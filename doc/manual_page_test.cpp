@@ -51,8 +51,8 @@ std::vector<std::string> source_lines() {
   return lines;
 }
 
-// man, mandoc and the web's renderers read the date only as YYYY-MM-DD; the source field
-// carries the version, which comes from the build.
+// The date as YYYY-MM-DD, the form that man-pages uses and mandoc reads (a month and a
+// year it cannot); the source field carries the version, which is the build's.
 TEST(ManualPageSource, HeadCarriesAnIsoDateAndTheVersion) {
   const std::vector<std::string> lines = source_lines();
   const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with(".TH "); });
@@ -66,9 +66,10 @@ TEST(ManualPageSource, HeadCarriesAnIsoDateAndTheVersion) {
 // The sections that manual pages share stand in the order readers look for them in; the
 // page's own sections (its arguments, its file names) may stand between them.
 TEST(ManualPageSource, SectionsStandInTheUsualOrderEndingWithSeeAlso) {
-  const std::vector<std::string> usual = {"NAME",  "SYNOPSIS", "DESCRIPTION", "OPTIONS",   "EXIT STATUS",
-                                          "ENVIRONMENT", "FILES",    "NOTES",       "BUGS",      "EXAMPLES",
-                                          "AUTHORS",     "COPYRIGHT", "SEE ALSO"};
+  const std::vector<std::string> usual = {
+      "NAME", "SYNOPSIS", "CONFIGURATION", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "RETURN VALUE", "ERRORS",
+      "ENVIRONMENT", "FILES", "ATTRIBUTES", "VERSIONS", "STANDARDS", "HISTORY", "NOTES", "CAVEATS", "BUGS",
+      "EXAMPLES", "AUTHORS", "REPORTING BUGS", "COPYRIGHT", "SEE ALSO"};
   std::vector<std::string> sections;
   for (const std::string& line : source_lines()) {
     if (line.starts_with(".SH ")) sections.push_back(line.substr(4));
