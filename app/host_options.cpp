@@ -15,9 +15,9 @@ constexpr std::string_view usage_head =
     "the tune a player starts with. Only that one byte of the file is written.\n"
     "\n"
     "  sid_filename  the PSID file; without it, Velko asks for one\n"
-    "  tune_number   the new default tune, from 1 to the file's number of tunes, decimal\n"
-    "                or hexadecimal after a \"$\" ($0A); without it, Velko asks for one\n"
-    "                after the report\n"
+    "  tune_number   the new default tune, from 1 to the file's number of tunes,\n"
+    "                decimal or hexadecimal after a \"$\" ($0A); without it, Velko\n"
+    "                asks for one after the report\n"
     "\n"
     "An empty answer at either prompt ends the run and leaves the file as it is.\n"
     "A name that holds blanks goes in double quotes:  velko \"my tune.sid\" 3\n"
@@ -25,7 +25,7 @@ constexpr std::string_view usage_head =
     "\n";
 constexpr std::string_view usage_tail =
     "\n"
-    "The manual page tells the rest: man velko\n";
+    "See velko(1) for more: man velko\n";
 
 // The lines in one column, two blanks behind the longest name.
 std::string convention_lines() {

@@ -18,7 +18,7 @@ std::optional<std::string> answer(std::vector<const char*> words) {
 // Anywhere else an option's name is the program's word, and a variable's name is no option.
 TEST(HostOptions, AnOptionIsAnsweredOnlyAsTheWholeCommandLine) {
   EXPECT_EQ(answer({"--help"}), app::help_text());
-  EXPECT_EQ(answer({"--version"}), "velko " VELKO_VERSION "\n");
+  EXPECT_EQ(answer({"--version"}).value_or("").rfind("velko " VELKO_VERSION "\n", 0), 0u);
   for (const std::vector<const char*>& words : std::vector<std::vector<const char*>>{
            {}, {"--help", "2"}, {"tune.sid", "--version"}, {"--HELP"}, {"-h"}, {"TERM"}, {"NO_COLOR"}}) {
     std::string line;
@@ -29,8 +29,8 @@ TEST(HostOptions, AnOptionIsAnsweredOnlyAsTheWholeCommandLine) {
 
 TEST(HostOptions, HelpListsTheOptionsInOneColumnBeforeTheLastLine) {
   const std::string help = app::help_text();
-  EXPECT_NE(help.find("\n\n  --help     show this text\n  --version  show the version\n\n"
-                      "The manual page tells the rest: man velko\n"),
+  EXPECT_NE(help.find("\n\n  --help     show this text\n  --version  show the version and the licence\n\n"
+                      "See velko(1) for more: man velko\n"),
             std::string::npos)
       << help;
 }

@@ -1,12 +1,14 @@
-// The manual page as man shows it: groff renders it without a warning, every line that a
-// user may copy comes out in ASCII exactly as it must be typed, and the examples that
-// change a file, run as copied through the shell, do what the page says.
+// The manual page as man shows it: its head and sections as manual pages lay them out,
+// groff renders it and mandoc lints it without a word, every line that a user may copy
+// comes out in ASCII exactly as it must be typed, and the examples that change a file, run
+// as copied through the shell, do what the page says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +44,60 @@ class ManualPage : public ::testing::Test {
     return lines;
   }
 };
+
+std::vector<std::string> source_lines() {
+  std::ifstream in(page);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The date as YYYY-MM-DD, the form that man-pages uses and mandoc reads (a month and a
+// year it cannot); the source field carries the version, which is the build's.
+TEST(ManualPageSource, HeadCarriesAnIsoDateAndTheVersion) {
+  const std::vector<std::string> lines = source_lines();
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with(".TH "); });
+  ASSERT_NE(head, lines.end());
+  std::smatch fields;
+  ASSERT_TRUE(std::regex_match(*head, fields, std::regex(R"re(\.TH VELKO 1 (\S+|"[^"]*") "([^"]*)" "User Commands")re"))) << *head;
+  EXPECT_TRUE(std::regex_match(fields[1].str(), std::regex(R"(20\d\d-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01]))"))) << fields[1];
+  EXPECT_EQ(fields[2].str(), "velko " VELKO_VERSION);
+}
+
+// The sections that manual pages share stand in the order readers look for them in; the
+// page's own sections (its arguments, its file names) may stand between them.
+TEST(ManualPageSource, SectionsStandInTheUsualOrderEndingWithSeeAlso) {
+  const std::vector<std::string> usual = {
+      "NAME", "SYNOPSIS", "CONFIGURATION", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "RETURN VALUE", "ERRORS",
+      "ENVIRONMENT", "FILES", "ATTRIBUTES", "VERSIONS", "STANDARDS", "HISTORY", "NOTES", "CAVEATS", "BUGS",
+      "EXAMPLES", "AUTHORS", "REPORTING BUGS", "COPYRIGHT", "SEE ALSO"};
+  std::vector<std::string> sections;
+  for (const std::string& line : source_lines()) {
+    if (line.starts_with(".SH ")) sections.push_back(line.substr(4));
+  }
+  ASSERT_FALSE(sections.empty());
+  EXPECT_EQ(sections.front(), "NAME");
+  EXPECT_EQ(sections.back(), "SEE ALSO");
+  size_t next = 0;
+  for (const std::string& section : sections) {
+    const size_t at = static_cast<size_t>(std::find(usual.begin(), usual.end(), section) - usual.begin());
+    if (at == usual.size()) continue;
+    EXPECT_GE(at, next) << section << " stands after " << usual[next - 1];
+    next = at + 1;
+  }
+  for (const char* needed : {"SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "COPYRIGHT"}) {
+    EXPECT_TRUE(std::find(sections.begin(), sections.end(), needed) != sections.end()) << "no " << needed;
+  }
+}
+
+// mandoc warns of what man-db's groff passes over: a date it cannot read, a macro out of
+// place, a source line too long to review.
+TEST(ManualPageSource, MandocFindsNothingToReport) {
+  if (!app::testing::installed("mandoc")) GTEST_SKIP() << "mandoc is not installed (apt-get install mandoc)";
+  const app::testing::CommandResult lint = app::testing::run_command({"mandoc", "-Tlint", page}, true);
+  EXPECT_EQ(lint.status, 0);
+  EXPECT_EQ(lint.output, "");
+}
 
 TEST_F(ManualPage, RendersWithoutWarnings) {
   const app::testing::CommandResult groff = app::testing::run_command({"groff", "-man", "-Tutf8", "-ww", "-z", page}, true);

@@ -1,18 +1,26 @@
-// The Debian package as dpkg sees it, made from the release preset by the test
+// The Debian package as dpkg and lintian see it, made from the release preset by the test
 // release_package: its name and control fields, its files unpacked into a scratch root,
-// the program the release build made, the manual page compressed as Debian policy wants,
-// and the unpacked program run.
+// the program the release build made, the manual page and the changelog compressed as
+// Debian policy wants, the copyright with the licence of LICENSE, the same bytes from a
+// second packing, nothing for lintian to report, and the unpacked program run.
 #include <stdlib.h>
+#include <time.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "testing/run_command.h"
 
@@ -24,6 +32,19 @@ namespace fs = std::filesystem;
 std::string file_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string gunzipped(const fs::path& path) {
+  const app::testing::CommandResult unpacked = app::testing::run_command({"gzip", "-dc", path.native()});
+  EXPECT_EQ(unpacked.status, 0) << path;
+  return unpacked.output;
 }
 
 class DebianPackage : public ::testing::Test {
@@ -93,38 +114,91 @@ std::string build_id(const fs::path& program) {
   return notes.substr(start + label.size(), notes.find('\n', start) - start - label.size());
 }
 
+// Installed, it goes without the compilers' notes in .comment.
 TEST_F(DebianPackage, HoldsTheProgramOfTheReleaseBuild) {
   if (!app::testing::installed("readelf")) GTEST_SKIP() << "readelf is not installed";
   const fs::path release = file_bytes(fs::path(VELKO_PACKAGE_DIR) / "release_build");
   const std::string id = build_id(release / "velko");
   EXPECT_NE(id, "") << release;
   EXPECT_EQ(build_id(root_ / "usr/bin/velko"), id);
+  const std::string sections = app::testing::run_command({"readelf", "--wide", "--section-headers", (root_ / "usr/bin/velko").native()}).output;
+  EXPECT_EQ(sections.find(".comment"), std::string::npos) << sections;
 }
 
-TEST_F(DebianPackage, HoldsTheProgramAndItsManualPageBelowUsr) {
+TEST_F(DebianPackage, HoldsTheProgramItsManualPageAndItsDocumentsBelowUsr) {
   std::set<std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_)) {
     if (!entry.is_directory()) files.insert(entry.path().lexically_relative(root_).generic_string());
   }
-  EXPECT_EQ(files, (std::set<std::string>{"usr/bin/velko", "usr/share/man/man1/velko.1.gz"}));
+  EXPECT_EQ(files, (std::set<std::string>{"usr/bin/velko", "usr/share/man/man1/velko.1.gz", "usr/share/doc/velko/copyright",
+                                          "usr/share/doc/velko/changelog.gz", "usr/share/lintian/overrides/velko"}));
   const fs::perms mode = fs::status(root_ / "usr/bin/velko").permissions();
   EXPECT_EQ(mode & fs::perms::all, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
 }
 
 // gzip -9n: the best compression, and neither the file's name nor its time in the header
-// (flag bit 3 clear, time 0), so that the same page always gives the same package.
-TEST_F(DebianPackage, CompressesTheManualPageAsDebianPolicyWants) {
-  const fs::path page = root_ / "usr/share/man/man1/velko.1.gz";
-  const std::string gz = file_bytes(page);
-  ASSERT_GE(gz.size(), 10u);
-  EXPECT_EQ(gz.substr(0, 3), "\x1F\x8B\x08");
-  EXPECT_EQ(gz[3] & 0x08, 0) << "the name is stored";
-  EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "the time is stored";
-  EXPECT_EQ(static_cast<unsigned char>(gz[8]), 2) << "not compressed with -9";
-  const app::testing::CommandResult unpacked = app::testing::run_command({"gzip", "-dc", page.native()});
-  EXPECT_EQ(unpacked.status, 0);
-  EXPECT_EQ(unpacked.output, file_bytes(std::string(VELKO_SOURCE_DIR) + "/doc/velko.1"));
+// (flag bit 3 clear, time 0), so that the same text always gives the same package.
+TEST_F(DebianPackage, CompressesTheManualPageAndTheChangelogAsDebianPolicyWants) {
+  const std::pair<const char*, const char*> compressed[] = {
+      {"usr/share/man/man1/velko.1.gz", "doc/velko.1"},
+      {"usr/share/doc/velko/changelog.gz", "packaging/changelog"},
+  };
+  for (const auto& [packed, source] : compressed) {
+    SCOPED_TRACE(packed);
+    const std::string gz = file_bytes(root_ / packed);
+    ASSERT_GE(gz.size(), 10u);
+    EXPECT_EQ(gz.substr(0, 3), "\x1F\x8B\x08");
+    EXPECT_EQ(gz[3] & 0x08, 0) << "the name is stored";
+    EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "the time is stored";
+    EXPECT_EQ(static_cast<unsigned char>(gz[8]), 2) << "not compressed with -9";
+    EXPECT_EQ(gunzipped(root_ / packed), file_bytes(std::string(VELKO_SOURCE_DIR) + "/" + source));
+  }
+}
+
+// The licence of the machine-readable copyright is the text of LICENSE after its title and
+// copyright line, each line indented by one blank and an empty line written as " .".
+TEST_F(DebianPackage, TheCopyrightCarriesTheLicenceOfTheSource) {
+  const std::vector<std::string> copyright = lines_of(file_bytes(root_ / "usr/share/doc/velko/copyright"));
+  const std::vector<std::string> licence = lines_of(file_bytes(std::string(VELKO_SOURCE_DIR) + "/LICENSE"));
+  ASSERT_GT(licence.size(), 4u);
+  ASSERT_TRUE(licence[2].starts_with("Copyright (c) ")) << licence[2];
+  const auto license_field = std::find(copyright.begin(), copyright.end(), "License: Expat");
+  ASSERT_NE(license_field, copyright.end());
+  EXPECT_NE(std::find(copyright.begin(), license_field, "Copyright: " + licence[2].substr(14)), license_field);
+  std::vector<std::string> text;
+  for (auto line = license_field + 1; line != copyright.end() && line->starts_with(" "); ++line) {
+    text.push_back(*line == " ." ? "" : line->substr(1));
+  }
+  EXPECT_EQ(text, std::vector<std::string>(licence.begin() + 4, licence.end()));
+}
+
+// The changelog's latest entry is this version's, and its date is the time of every file,
+// which the package takes from it, so that packing one build twice gives the same bytes.
+TEST_F(DebianPackage, IsTheSameBytesWhenPackedAgainWithTheTimesOfTheChangelog) {
+  EXPECT_EQ(file_bytes(package_), file_bytes(package_.parent_path() / "again" / package_.filename()));
+  const std::vector<std::string> changelog = lines_of(gunzipped(root_ / "usr/share/doc/velko/changelog.gz"));
+  ASSERT_FALSE(changelog.empty());
+  EXPECT_EQ(changelog[0], "velko (" VELKO_VERSION ") unstable; urgency=medium");
+  const auto trailer = std::find_if(changelog.begin(), changelog.end(), [](const std::string& line) { return line.starts_with(" -- "); });
+  ASSERT_NE(trailer, changelog.end());
+  std::tm date{};
+  std::istringstream in(trailer->substr(trailer->find(">  ") + 3));
+  in >> std::get_time(&date, "%a, %d %b %Y %H:%M:%S +0000");
+  ASSERT_FALSE(in.fail()) << *trailer;
+  const auto changed = std::chrono::system_clock::from_time_t(::timegm(&date));
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_)) {
+    EXPECT_EQ(fs::file_time_type::clock::to_sys(entry.last_write_time()), changed) << entry.path();
+  }
+}
+
+// lintian's errors, warnings and notes, all of them; an override in the package answers
+// for what it cannot know.
+TEST_F(DebianPackage, LintianFindsNothingToReport) {
+  if (!app::testing::installed("lintian")) GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
+  const app::testing::CommandResult lintian = app::testing::run_command({"lintian", "--info", package_.native()});
+  EXPECT_EQ(lintian.status, 0);
+  EXPECT_EQ(lintian.output, "");
 }
 
 TEST_F(DebianPackage, TheUnpackedProgramTellsItsVersion) {

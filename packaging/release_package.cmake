@@ -4,11 +4,12 @@
 # steps of that command have brought it up to date (with nothing to do when it is), so that
 # the package holds the program that command made and nothing is built twice. Without it
 # the release preset is configured in `binary`, as on a machine without GoogleTest and
-# Google Benchmark, and built there. A package of an earlier run goes first, so that the
-# tests never look at a stale one; the file release_build names the build the package came
-# from.
+# Google Benchmark, and built there. The build is packed twice, the second time into
+# `binary`/again, so that the tests can see that two packages of one build are the same
+# bytes. A package of an earlier run goes first, so that the tests never look at a stale
+# one; the file release_build names the build the package came from.
 # Run: cmake -D source=... -D binary=... -D cpack=... -P release_package.cmake
-file(GLOB earlier ${binary}/*.deb ${binary}/release_build)
+file(GLOB earlier ${binary}/*.deb ${binary}/again/*.deb ${binary}/release_build)
 if(earlier)
   file(REMOVE ${earlier})
 endif()
@@ -35,5 +36,7 @@ else()
     COMMAND_ERROR_IS_FATAL ANY)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${release} -j2 COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${cpack} -G DEB --config ${release}/CPackConfig.cmake -B ${binary} COMMAND_ERROR_IS_FATAL ANY)
+foreach(directory ${binary} ${binary}/again)
+  execute_process(COMMAND ${cpack} -G DEB --config ${release}/CPackConfig.cmake -B ${directory} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 file(WRITE ${binary}/release_build ${release})
