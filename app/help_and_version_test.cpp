@@ -13,6 +13,7 @@
 #include "testing/child_process.h"
 #include "testing/temporary_directory.h"
 
+namespace help_and_version_test {
 namespace {
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -59,3 +60,4 @@ TEST(HelpAndVersion, TheVersionCarriesTheCopyrightAndTheLicence) {
 }
 
 }  // namespace
+}  // namespace help_and_version_test
