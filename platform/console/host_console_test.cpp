@@ -155,13 +155,6 @@ TEST(HostConsole, BreakCheckOffIgnoresInterruptAndQuit) {
 }
 
 class PseudoTerminal : public ::testing::Test {
- public:
-  termios modes() const {
-    termios now{};
-    ::tcgetattr(slave_, &now);
-    return now;
-  }
-
  protected:
   void SetUp() override {
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
@@ -172,6 +165,11 @@ class PseudoTerminal : public ::testing::Test {
     ::close(slave_);
   }
 
+  termios modes() const {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    return now;
+  }
   void expect_as_found() const {
     const termios now = modes();
     EXPECT_EQ(now.c_iflag, found_.c_iflag);
@@ -303,18 +301,6 @@ TEST_F(PseudoTerminal, AContinueInTheBackgroundLeavesTheTerminalToTheForegroundJ
   expect_as_found();
 }
 
-// Keys typed once the console has taken the terminal up; before, the terminal's own line
-// mode would take them.
-std::thread typist_once_raw(const PseudoTerminal& terminal, int master, std::string keys) {
-  return std::thread([&terminal, master, keys = std::move(keys)] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (terminal.modes().c_lflag & ICANON && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  });
-}
-
 // Output elsewhere, the terminal the keys come from shows the screen from the first question
 // on: the screen as it stands, each key's echo and what follows, under the same wishes as a
 // terminal on the output. The output keeps the transcript that a pipe of keys gives.
@@ -343,7 +329,15 @@ TEST_F(PseudoTerminal, WithTheOutputElsewhereTheKeysTerminalShowsTheScreenFromTh
       EXPECT_EQ(drain(master_), "") << row.name << ": nothing was asked yet";
       expect_as_found();
       console->set_text_colour(12);
-      std::thread typist = typist_once_raw(*this, master_, "ab\x7f\x03" "c\r");
+      // Typed once the console has taken the terminal up; before, its own line mode would
+      // take the keys.
+      std::thread typist([this] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (modes().c_lflag & ICANON && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(::write(master_, "ab\x7f\x03" "c\r", 6), 6);
+      });
       EXPECT_EQ(console->read_line(), "ac") << row.name;
       typist.join();
       EXPECT_FALSE(modes().c_lflag & ISIG) << row.name << ": the break check was off before the terminal was taken up";

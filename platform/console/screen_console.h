@@ -37,8 +37,8 @@ class ScreenConsole : public Console, private keys::LineEcho {
   void show_also_on(std::unique_ptr<OutputDevice> view);
 
  private:
-  // A key's echo (echo) reaches the screen's device alone; what the program writes reaches
-  // the transcript too.
+  // `echo`: the code is a typed key's echo, which the screen's device alone shows; what the
+  // program writes reaches the transcript too.
   void put(uint8_t code, bool echo);
   template <typename Event>
   void to_devices(bool with_transcript, const Event& event) {
