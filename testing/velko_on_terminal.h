@@ -1,9 +1,11 @@
 // Test support: the built binary on a pseudo-terminal, started as a shell with job control
 // starts a job (a process group of its own in the test's session, so that a stop signal
 // stops it and the test sees that as the shell would), or in a session of its own, which
-// no shell could continue. The test types on the terminal, reads what it shows and reads
+// no shell could continue; its standard output on the terminal too, or in a file as the
+// shell's "> file" puts it. The test types on the terminal, reads what it shows and reads
 // its modes.
 #pragma once
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -42,7 +44,7 @@ inline void expect_same_modes(const termios& now, const termios& found, const ch
 class VelkoOnTerminal {
  public:
   VelkoOnTerminal(const std::filesystem::path& directory, std::vector<std::string> arguments,
-                  Group group = Group::job) {
+                  Group group = Group::job, const std::filesystem::path& standard_output = {}) {
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || ::tcgetattr(slave_, &found_) != 0) return;
     child_ = start_velko(directory, std::move(arguments), [&] {
       if (group == Group::job) {
@@ -54,6 +56,10 @@ class VelkoOnTerminal {
       for (int fd = 0; fd < 3; ++fd) ::dup2(slave_, fd);
       ::close(master_);
       ::close(slave_);
+      if (standard_output.empty()) return;
+      const int file = ::open(standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0 || ::dup2(file, 1) < 0) ::_exit(127);
+      ::close(file);
     }, colour_terminal());
   }
   ~VelkoOnTerminal() {
@@ -76,6 +82,17 @@ class VelkoOnTerminal {
   // What the terminal has shown since the last mark; a mark starts a new part.
   std::string shown_since_mark() const { return shown_.substr(mark_); }
   void mark() { mark_ = shown_.size(); }
+  // What was shown since the mark, once nothing more has come for a tenth of a second.
+  std::string shown_when_quiet() {
+    pollfd ready{master_, POLLIN, 0};
+    char chunk[4096];
+    while (::poll(&ready, 1, 100) > 0) {
+      const ssize_t n = ::read(master_, chunk, sizeof chunk);
+      if (n <= 0) break;
+      shown_.append(chunk, static_cast<size_t>(n));
+    }
+    return shown_since_mark();
+  }
   // True once what was shown since the mark holds the text; false after ten seconds.
   bool shows(std::string_view text) {
     return within_patience([&] { return shown_.find(text, mark_) != std::string::npos; });

@@ -21,7 +21,8 @@ class Console {
   // 8 Backspace, 27 Esc, 13 or 10 Enter, 3 Ctrl-C); when they run out, input has ended.
   static std::unique_ptr<Console> in_memory(std::string keys = {});
   // The console of the host process: a terminal when its output is one and the wishes
-  // allow escape sequences, plain text otherwise.
+  // allow escape sequences, plain text otherwise. When only its input is a terminal, the
+  // screen is shown there too once a line is first read, and the output keeps its text.
   static std::unique_ptr<Console> for_host(const HostTerminal& terminal);
 
   virtual void set_text_colour(uint8_t colour) = 0;  // 0-15; 16-31 that colour less 16, blinking

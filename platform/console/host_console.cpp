@@ -1,6 +1,9 @@
 // The console of the host process: a terminal when standard output is one, plain text
-// otherwise; keys one at a time when the keyboard is a terminal too, lines otherwise.
-// However the process ends, what was written is out and the terminal is as it was found.
+// otherwise; keys one at a time when the keyboard is a terminal too, lines otherwise. When
+// only the keyboard is a terminal, the screen is shown on that terminal as well from the
+// first question on, so the user sees what is asked and what is typed, and standard output
+// keeps its transcript. However the process ends, what was written is out and the terminal
+// is as it was found.
 #include <memory>
 
 #include "platform/console/console.h"
@@ -33,9 +36,15 @@ std::unique_ptr<OutputDevice> device_for(const Found& out, TerminalWishes wishes
   return std::make_unique<TerminalDevice>(out.fd, wishes.colours);
 }
 
+// The terminal the keys come from, when the screen is not shown on one: the question and
+// its echo belong where the user types. It is written on through standard input itself, as
+// the terminal a shell hands on is open both ways; /dev/tty may be another terminal, and
+// standard error may be redirected too.
+bool asks_on_input(const Found& in, const Found& out) { return in.terminal && in.writable && !out.terminal; }
+
 // A keyboard on a terminal whose echo goes elsewhere keeps the terminal's own line mode,
 // so that the user sees what is typed.
-bool raw_keys(const Found& in, const Found& out) { return in.terminal && out.terminal; }
+bool raw_keys(const Found& in, const Found& shown) { return in.terminal && shown.terminal; }
 
 std::unique_ptr<keys::KeySource> keys_for(int in_fd, bool raw) {
   if (raw) return std::make_unique<keys::TerminalKeys>(in_fd);
@@ -45,10 +54,18 @@ std::unique_ptr<keys::KeySource> keys_for(int in_fd, bool raw) {
 class HostConsole : public ScreenConsole, private ExitGuard::Target {
  public:
   HostConsole(const Found& in, const Found& out, TerminalWishes wishes)
-      : ScreenConsole(device_for(out, wishes), keys_for(in.fd, raw_keys(in, out))),
-        session_(in, shown_on(out, wishes), raw_keys(in, out), wishes.colours),
-        guard_(*this, session_.changed_terminal()) {}
+      : HostConsole(in, out, asks_on_input(in, out) ? in : out, wishes) {}
   ~HostConsole() override { at_exit(); }
+
+  // The terminal of the keys is taken up only when the run first asks, so a run that asks
+  // nothing leaves it alone, and one in the background is not stopped for it.
+  std::string read_line() override {
+    if (view_) {
+      session_.take_up();
+      show_also_on(std::move(view_));
+    }
+    return ScreenConsole::read_line();
+  }
 
   void set_break_check(bool on) override {
     ScreenConsole::set_break_check(on);
@@ -57,12 +74,25 @@ class HostConsole : public ScreenConsole, private ExitGuard::Target {
   }
 
  private:
+  // `shown`: where the screen is shown. Standard output gets it from the start; the keys'
+  // terminal, when it is shown there, only from the first question.
+  HostConsole(const Found& in, const Found& out, const Found& shown, TerminalWishes wishes)
+      : ScreenConsole(device_for(out, wishes), keys_for(in.fd, raw_keys(in, shown))),
+        session_(in, shown_on(shown, wishes), raw_keys(in, shown), wishes.colours),
+        guard_(*this, session_.changed_terminal()) {
+    if (&shown == &out) {
+      session_.take_up();
+    } else {
+      view_ = device_for(shown, wishes);
+    }
+  }
+
   // The screen's last output must reach the terminal under the run's modes. exit() may
   // come here before the destructor does.
   void at_exit() override {
     if (ended_) return;
     ended_ = true;
-    device().flush();
+    flush();
     session_.restore();
   }
   void at_signal() noexcept override { session_.restore(); }
@@ -74,6 +104,7 @@ class HostConsole : public ScreenConsole, private ExitGuard::Target {
 
   TerminalSession session_;
   ExitGuard guard_;
+  std::unique_ptr<OutputDevice> view_;  // the keys' terminal, until the run first asks
   bool ended_ = false;
 };
 

@@ -302,6 +302,91 @@ TEST_F(PseudoTerminal, AContinueInTheBackgroundLeavesTheTerminalToTheForegroundJ
   expect_as_found();
 }
 
+// Output elsewhere, the terminal the keys come from shows the screen from the first question
+// on: the screen as it stands, each key's echo and what follows, under the same wishes as a
+// terminal on the output. The output keeps the transcript that a pipe of keys gives.
+TEST_F(PseudoTerminal, WithTheOutputElsewhereTheKeysTerminalShowsTheScreenFromTheFirstQuestion) {
+  const std::string painted_and_typed = "Name:\r\n Tune: ab\b \bc\r\nbye";
+  const struct {
+    const char* name;
+    TerminalWishes wishes;
+    std::string shown;
+  } rows[] = {
+      {"colours", {},
+       "\x1b[0;91;40m\x1b[2J\x1b[H\x1b[0;93;40mName:\r\n Tune: \x1b[0;91;40mab\b \bc\r\n\x1b[0;94;40mbye" +
+           std::string(terminal_reset)},
+      {"NO_COLOR", {.colours = false}, "\x1b[2J\x1b[H" + painted_and_typed + std::string(cursor_reset)},
+      {"TERM=dumb", {.escape_sequences = false}, painted_and_typed},
+  };
+  for (const auto& row : rows) {
+    Pipe out;
+    {
+      auto console = Console::for_host(HostTerminal::probe(slave_, out.write_end, row.wishes));
+      console->set_break_check(false);
+      console->set_text_colour(14);
+      console->write("Name:");
+      console->end_line();
+      console->write(" Tune: ");
+      EXPECT_EQ(drain(master_), "") << row.name << ": nothing was asked yet";
+      expect_as_found();
+      console->set_text_colour(12);
+      // Typed once the console has taken the terminal up; before, its own line mode would
+      // take the keys.
+      std::thread typist([this] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (modes().c_lflag & ICANON && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(::write(master_, "ab\x7f\x03" "c\r", 6), 6);
+      });
+      EXPECT_EQ(console->read_line(), "ac") << row.name;
+      typist.join();
+      EXPECT_FALSE(modes().c_lflag & ISIG) << row.name << ": the break check was off before the terminal was taken up";
+      console->set_text_colour(9);
+      console->write("bye");
+    }
+    out.close_write();
+    EXPECT_EQ(drain(out.read_end), "Name:\n Tune: ac\nbye") << row.name;
+    EXPECT_EQ(drain(master_), row.shown) << row.name;
+    expect_as_found();
+  }
+}
+
+// A run that asks nothing never takes the terminal up: nothing is written on it, not even
+// the reset at the end, and its modes are never set, so a run in the background is not
+// stopped for them.
+TEST_F(PseudoTerminal, WithTheOutputElsewhereARunThatAsksNothingLeavesTheKeysTerminalAlone) {
+  Pipe out;
+  {
+    auto console = Console::for_host(HostTerminal::probe(slave_, out.write_end));
+    console->set_break_check(false);
+    console->write("report");
+  }
+  out.close_write();
+  EXPECT_EQ(drain(out.read_end), "report");
+  EXPECT_EQ(drain(master_), "");
+  expect_as_found();
+}
+
+// A keyboard that cannot be written on keeps the terminal's own line mode and echo, so the
+// user at least sees what is typed.
+TEST_F(PseudoTerminal, AKeyboardThatCannotBeWrittenOnKeepsItsOwnLineMode) {
+  const int read_only = ::open(::ptsname(master_), O_RDONLY | O_NOCTTY);
+  ASSERT_GE(read_only, 0);
+  Pipe out;
+  {
+    auto console = Console::for_host(HostTerminal::probe(read_only, out.write_end));
+    console->write("Tune: ");
+    ASSERT_EQ(::write(master_, "2\r", 2), 2);
+    EXPECT_EQ(console->read_line(), "2");
+  }
+  ::close(read_only);
+  out.close_write();
+  EXPECT_EQ(drain(out.read_end), "Tune: 2\n");
+  EXPECT_EQ(drain(master_), "2\r\n");
+  expect_as_found();
+}
+
 // Every way out of a process leaves the terminal as it was found, and what was written
 // before is on it.
 TEST_F(PseudoTerminal, EveryExitRestoresTheTerminal) {

@@ -1,5 +1,6 @@
 // The console over a device: the screen model decides what every write does, the device
-// shows it, and the line editor takes its keys from a key source.
+// shows it, and the line editor takes its keys from a key source. A second device may keep
+// a transcript beside it.
 #pragma once
 #include <memory>
 
@@ -29,15 +30,30 @@ class ScreenConsole : public Console, private keys::LineEcho {
 
  protected:
   OutputDevice& device() { return *device_; }
+  void flush();
+  // From here the screen is shown on `view` as well, which is first brought up to what the
+  // screen shows now. The device so far goes on as a transcript: it gets a typed line once
+  // it is edited, as it would from a pipe, where the view echoes each key as it comes.
+  void show_also_on(std::unique_ptr<OutputDevice> view);
 
  private:
-  void put(uint8_t code);
+  // `echo`: the code is a typed key's echo, which the screen's device alone shows; what the
+  // program writes reaches the transcript too.
+  void put(uint8_t code, bool echo);
+  template <typename Event>
+  void to_devices(bool with_transcript, const Event& event) {
+    event(*device_);
+    if (with_transcript && transcript_) event(*transcript_);
+  }
+  void paint();
+  void transcribe(std::string_view line, int column);
   std::string edit_line();
-  void typed(uint8_t code) override { put(code); }
+  void typed(uint8_t code) override { put(code, true); }
   void erased() override;
 
   Screen screen_;
   std::unique_ptr<OutputDevice> device_;
+  std::unique_ptr<OutputDevice> transcript_;  // none unless the screen is shown elsewhere too
   std::unique_ptr<keys::KeySource> keys_;
   bool break_check_ = true;
 };

@@ -1,5 +1,6 @@
 #include "platform/console/terminal_session.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,28 +39,35 @@ TerminalSession::Found TerminalSession::probe(int fd) {
   Found found;
   found.fd = fd;
   found.terminal = ::tcgetattr(fd, &found.modes) == 0;
+  const int flags = ::fcntl(fd, F_GETFL);
+  found.writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
   return found;
 }
 
-// Both are probed before either changes, since they are often the same terminal. The raw
-// modes are read afresh: on that same terminal they hold the output's change already.
 TerminalSession::TerminalSession(const Found& in, const Found& out, bool raw_keys, bool colours)
-    : in_(in), out_(out), raw_keys_(raw_keys), reset_(colours ? terminal_reset : cursor_reset) {
+    : in_(in), out_(out), raw_keys_(raw_keys && in.terminal), reset_(colours ? terminal_reset : cursor_reset) {}
+
+// Both were probed before either changes, since they are often the same terminal. The raw
+// modes are read afresh: on that same terminal they hold the output's change already. The
+// session counts as taken up before the first change, so a signal from then on restores.
+void TerminalSession::take_up() {
+  taken_up_.store(true);
   if (out_.terminal) {
     output_ = out_.modes;
     output_.c_oflag &= ~tcflag_t{OPOST};
     set(out_.fd, output_);
   }
-  if (raw_keys_ && in_.terminal && ::tcgetattr(in_.fd, &raw_) == 0) {
+  if (raw_keys_ && ::tcgetattr(in_.fd, &raw_) == 0) {
     make_raw(raw_);
-    set_break_check(true);
+    set_break_check(break_check_);
   } else {
     raw_keys_ = false;
   }
 }
 
 void TerminalSession::set_break_check(bool on) {
-  if (!raw_keys_) return;
+  break_check_ = on;
+  if (!raw_keys_ || !taken_up_.load()) return;
   if (on) {
     raw_.c_lflag |= ISIG;
   } else {
@@ -70,6 +78,7 @@ void TerminalSession::set_break_check(bool on) {
 
 // The input side first: when both are one terminal, the output's saved modes then stand.
 void TerminalSession::restore() const noexcept {
+  if (!taken_up_.load()) return;
   if (out_.terminal) write_all(out_.fd, reset_);
   if (raw_keys_) set(in_.fd, in_.modes);
   if (out_.terminal) set(out_.fd, out_.modes);
@@ -77,6 +86,7 @@ void TerminalSession::restore() const noexcept {
 
 // In the order the run first set them: on one terminal the raw modes hold the output's.
 void TerminalSession::resume() const noexcept {
+  if (!taken_up_.load()) return;
   if (out_.terminal && !held_by_another_job(out_.fd)) set(out_.fd, output_);
   if (raw_keys_ && !held_by_another_job(in_.fd)) set(in_.fd, raw_);
 }

@@ -1,10 +1,12 @@
-// The terminal modes of a run: saved as found, set for the console (keys one at a time
-// without the terminal's echo, output passed through unchanged so that the screen model
-// and the terminal move alike), put back with the attributes reset and the cursor shown
-// however the run ends and when SIGTSTP stops it, and set again when it is continued.
+// The terminal modes of a run: saved as found, set for the console once it takes the
+// terminal up (keys one at a time without the terminal's echo, output passed through
+// unchanged so that the screen model and the terminal move alike), put back with the
+// attributes reset and the cursor shown however the run ends and when SIGTSTP stops it, and
+// set again when it is continued.
 #pragma once
 #include <termios.h>
 
+#include <atomic>
 #include <string_view>
 
 namespace platform::console {
@@ -21,17 +23,22 @@ class TerminalSession {
   struct Found {
     int fd = -1;
     bool terminal = false;
+    bool writable = false;  // open for writing, so a terminal read from can be shown on too
     termios modes{};
   };
   static Found probe(int fd);
 
   // raw_keys: the keyboard of `in` is read key by key. Only descriptors that are terminals
-  // are touched. colours: the run may change the terminal's colours.
+  // are touched, and none before take_up. colours: the run may change the terminal's colours.
   TerminalSession(const Found& in, const Found& out, bool raw_keys, bool colours = true);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // With the check on, Ctrl-C and Ctrl-\ raise their signals; off, they are keys.
+  // Sets the run's modes; until then restore and resume leave the terminal alone, so a run
+  // that never uses it as a terminal never touches it. Called once.
+  void take_up();
+  // With the check on, Ctrl-C and Ctrl-\ raise their signals; off, they are keys. Kept for
+  // take_up when it comes before.
   void set_break_check(bool on);
   // Safe in a signal handler: only write and tcsetattr. May be called more than once.
   void restore() const noexcept;
@@ -43,6 +50,8 @@ class TerminalSession {
  private:
   Found in_, out_;
   bool raw_keys_;
+  bool break_check_ = true;
+  std::atomic<bool> taken_up_{false};  // read by the signal handlers
   std::string_view reset_;
   termios output_{};
   termios raw_{};
