@@ -19,6 +19,7 @@
 #include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
 
+namespace prompts_on_terminal_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,3 +126,4 @@ TEST_F(PromptsOnTerminal, ARunThatAsksNothingLeavesTheTerminalAlone) {
 }
 
 }  // namespace
+}  // namespace prompts_on_terminal_test
