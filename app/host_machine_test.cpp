@@ -23,5 +23,12 @@ TEST(HostMachine, IsTheWholeHostAsDriveC) {
   EXPECT_EQ(config.windows_version, 0x0400);
 }
 
+// Velko's end is the process's: its exit code is the one that function 4Ch gives.
+TEST(HostMachine, EndsTheProcessWithTheProgramsExitCode) {
+  const platform::machine::MachineConfig config = host_machine(HostProcess{});
+  ASSERT_NE(config.end_process, nullptr);
+  EXPECT_EXIT(config.end_process(7), testing::ExitedWithCode(7), "");
+}
+
 }  // namespace
 }  // namespace app

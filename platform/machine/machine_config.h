@@ -1,6 +1,6 @@
 // How a machine is set up: where the program segment prefix and the environment block sit,
 // which host directories are its drives, where it starts, what it is given, what the
-// Windows query answers and which host calls reach the files.
+// Windows query answers, which host calls reach the files and what the program's end does.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -40,6 +40,10 @@ struct MachineConfig {
   // The calls that reach the host's files; nullptr: the host's own. Tests give a double
   // that fails chosen calls; it must outlive the machine.
   host::Calls* host_calls = nullptr;
+  // What function 4Ch does once the machine has closed the program's files: the shipped
+  // program ends its process there and then, with nothing of the program's left to undo;
+  // nullptr: the end unwinds to the run call, which returns the code, as a test's run needs.
+  void (*end_process)(int exit_code) = nullptr;
 };
 
 }  // namespace platform::machine
