@@ -18,7 +18,7 @@ TEST(HostMachine, IsTheWholeHostAsDriveC) {
   EXPECT_EQ(config.drives[0].host_root, "/");
   EXPECT_EQ(config.working_directory, "/home/user/tunes");
   EXPECT_EQ(config.arguments, (std::vector<std::string>{"my tune.sid", "3"}));
-  EXPECT_EQ(config.program_path, "/usr/bin/velko");
+  EXPECT_EQ(config.program_path(), "/usr/bin/velko");
   EXPECT_TRUE(config.long_names);
   EXPECT_EQ(config.windows_version, 0x0400);
 }

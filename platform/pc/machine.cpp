@@ -33,8 +33,15 @@ Machine::Machine(machine::MachineConfig config, console::Console& console)
   const machine::ArgumentPath dos_path = [this, style](const std::string& argument) {
     return kernel_->paths().dos_path_of(argument, style);
   };
+  program_path_placed_ = !config_.program_path.asked_later();
   machine::write_program_prefix(memory_, machine::command_tail_for(config_.arguments, dos_path),
-                                machine::dos_path_for(config_.program_path));
+                                program_path_placed_ ? machine::dos_path_for(config_.program_path()) : "");
+}
+
+void Machine::place_program_path() {
+  if (program_path_placed_) return;
+  program_path_placed_ = true;
+  machine::write_program_path(memory_, machine::dos_path_for(config_.program_path()));
 }
 
 Machine::~Machine() = default;

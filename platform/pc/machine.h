@@ -46,6 +46,10 @@ class Machine {
   // machine configured to end its process, 4Ch does that and the run never returns from it.
   int run(const std::function<void()>& program);
 
+  // Puts the program's path behind the environment block, where argument 0 is read, when
+  // it is asked of the host only now: before the program's first read of it.
+  void place_program_path();
+
   // Tests: the observer sees every later interrupt, around the handlers and the observers
   // installed after it. It must outlive the machine's calls.
   void install(InterruptObserver& observer) { observers_.push_back(&observer); }
@@ -63,6 +67,7 @@ class Machine {
   console::Console& console_;
   std::unique_ptr<dos::DosKernel> kernel_;
   std::vector<InterruptObserver*> observers_;
+  bool program_path_placed_ = false;
 };
 
 }  // namespace platform::pc

@@ -15,6 +15,14 @@ namespace {
 
 using machine::Registers;
 
+// The strings of the environment block, the empty string that ends them, a word, and the
+// program's path.
+std::string program_path_in(const machine::RealMemory& memory) {
+  machine::FarPtr at{memory.read16({machine::psp_segment, 0x2C}), 0};
+  while (memory.read8(at) != 0) at = at + static_cast<uint16_t>(memory.read_string(at).size() + 1);
+  return memory.read_string(at + 3);
+}
+
 TEST(Machine, PrefixHoldsTheCommandTailAndTheProgramPath) {
   TestMachineOptions options;
   options.arguments = {"my tune.sid", "3"};
@@ -27,10 +35,24 @@ TEST(Machine, PrefixHoldsTheCommandTailAndTheProgramPath) {
   EXPECT_EQ(memory.read8(tail + static_cast<uint16_t>(1 + expected.size())), 0x0D);
   const uint16_t environment = memory.read16({machine::psp_segment, 0x2C});
   EXPECT_EQ(environment, machine::environment_segment);
-  // The strings, the empty string that ends them, a word, and the program's path.
-  machine::FarPtr at{environment, 0};
-  while (memory.read8(at) != 0) at = at + static_cast<uint16_t>(memory.read_string(at).size() + 1);
-  EXPECT_EQ(memory.read_string(at + 3), "C:\\VELKO.EXE");
+  EXPECT_EQ(program_path_in(memory), "C:\\VELKO.EXE");
+}
+
+// A path that the host is asked for reaches the prefix only when the program reads it.
+TEST(Machine, AProgramPathAskedOfTheHostIsAskedOnceWhenTheProgramReadsIt) {
+  static int asked = 0;
+  TestMachine t;
+  machine::MachineConfig config = t.config();
+  config.program_path = machine::ProgramPath([] {
+    ++asked;
+    return std::string("/usr/bin/velko");
+  });
+  Machine machine(config, t.console());
+  EXPECT_EQ(asked, 0);
+  machine.place_program_path();
+  machine.place_program_path();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(program_path_in(machine.memory()), "C:\\usr\\bin\\velko");
 }
 
 // An argument that could not name its file as written comes as the DOS path that the
