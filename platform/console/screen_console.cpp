@@ -64,6 +64,7 @@ void ScreenConsole::erased() {
 }
 
 std::string ScreenConsole::read_line() {
+  ++lines_read_;
   std::string line = edit_line();
   if (!keys_->per_key_echo()) write(line);
   end_line();

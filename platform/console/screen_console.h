@@ -24,6 +24,7 @@ class ScreenConsole : public Console, private keys::LineEcho {
   void set_break_check(bool on) override { break_check_ = on; }
 
   bool break_check() const override { return break_check_; }
+  uint32_t lines_read() const override { return lines_read_; }
 
   const Screen& screen() const override { return screen_; }
 
@@ -40,6 +41,7 @@ class ScreenConsole : public Console, private keys::LineEcho {
   std::unique_ptr<OutputDevice> device_;
   std::unique_ptr<keys::KeySource> keys_;
   bool break_check_ = true;
+  uint32_t lines_read_ = 0;
 };
 
 }  // namespace platform::console
