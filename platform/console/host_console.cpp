@@ -79,8 +79,13 @@ class HostConsole : public ScreenConsole, private ExitGuard::Target {
 
 }  // namespace
 
+// The keyboard is read as a terminal only on a terminal's output, so only then is it asked
+// whether it is one.
 HostTerminal HostTerminal::probe(int in_fd, int out_fd, TerminalWishes wishes) {
-  return {TerminalSession::probe(in_fd), TerminalSession::probe(out_fd), wishes};
+  const Found out = TerminalSession::probe(out_fd);
+  Found in{.fd = in_fd};
+  if (out.terminal) in = TerminalSession::probe(in_fd);
+  return {in, out, wishes};
 }
 
 std::unique_ptr<Console> Console::for_host(const HostTerminal& terminal) {

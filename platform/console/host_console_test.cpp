@@ -207,6 +207,18 @@ TEST_F(PseudoTerminal, ColoursKeysAndTheTerminalAsFoundAfterwards) {
   expect_as_found();
 }
 
+// A keyboard on a terminal is read key by key only when the output is a terminal too: with
+// the output a pipe it is not even asked about.
+TEST_F(PseudoTerminal, TheKeyboardIsAskedAboutOnlyWhenTheOutputIsATerminal) {
+  Pipe out;
+  const HostTerminal piped = HostTerminal::probe(slave_, out.write_end);
+  EXPECT_EQ(piped.in.fd, slave_);
+  EXPECT_FALSE(piped.in.terminal);
+  const HostTerminal shown = HostTerminal::probe(slave_, slave_);
+  EXPECT_TRUE(shown.in.terminal);
+  EXPECT_EQ(shown.in.modes.c_lflag, found_.c_lflag);
+}
+
 TEST_F(PseudoTerminal, EscAloneIsTheEscKey) {
   auto console = Console::for_host(HostTerminal::probe(slave_, slave_));
   ASSERT_EQ(::write(master_, "abc\x1b", 4), 4);

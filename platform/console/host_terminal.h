@@ -17,7 +17,8 @@ struct HostTerminal {
   TerminalSession::Found in, out;
   TerminalWishes wishes;
 
-  // The descriptors' facts, asked of the host, with the wishes given.
+  // The descriptors' facts, asked of the host, with the wishes given; the input is taken
+  // for no terminal unprobed when the output is none.
   static HostTerminal probe(int in_fd, int out_fd, TerminalWishes wishes = {});
 };
 
