@@ -34,6 +34,7 @@ class BreakWatchingConsole : public platform::console::Console {
   }
   void set_break_check(bool on) override { console_->set_break_check(on); }
   bool break_check() const override { return console_->break_check(); }
+  uint32_t lines_read() const override { return console_->lines_read(); }
   const platform::console::Screen& screen() const override { return console_->screen(); }
 
   std::vector<bool> break_check_at_reads;

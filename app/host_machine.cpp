@@ -1,5 +1,7 @@
 #include "app/host_machine.h"
 
+#include <cstdlib>
+
 namespace app {
 
 platform::machine::MachineConfig host_machine(const HostProcess& process) {
@@ -10,6 +12,9 @@ platform::machine::MachineConfig host_machine(const HostProcess& process) {
   config.program_path = process.program_path;
   config.long_names = true;
   config.windows_version = 0x0400;
+  // exit() leaves the frames of the run as they are: the host console's exit hook writes
+  // out the screen and restores the terminal, and the end of the process frees the rest.
+  config.end_process = [](int exit_code) { std::exit(exit_code); };
   return config;
 }
 

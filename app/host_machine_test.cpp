@@ -19,9 +19,16 @@ TEST(HostMachine, IsTheWholeHostAsDriveC) {
   EXPECT_EQ(config.drives[0].host_root, "/");
   EXPECT_EQ(config.working_directory, "/home/user/tunes");
   EXPECT_EQ(config.arguments, (std::vector<std::string>{"my tune.sid", "3"}));
-  EXPECT_EQ(config.program_path, "/usr/bin/velko");
+  EXPECT_EQ(config.program_path(), "/usr/bin/velko");
   EXPECT_TRUE(config.long_names);
   EXPECT_EQ(config.windows_version, 0x0400);
+}
+
+// Velko's end is the process's: its exit code is the one that function 4Ch gives.
+TEST(HostMachine, EndsTheProcessWithTheProgramsExitCode) {
+  const platform::machine::MachineConfig config = host_machine(HostProcess{});
+  ASSERT_NE(config.end_process, nullptr);
+  EXPECT_EXIT(config.end_process(7), ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

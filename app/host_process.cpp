@@ -28,11 +28,11 @@ std::optional<std::string> kernel_binary_path() {
 }
 
 // The binary as the kernel names it; argv[0] only when /proc is not there to ask.
-std::string running_binary(const char* argv0) {
+std::string running_binary(const std::string& argv0) {
   if (std::optional<std::string> exe = kernel_binary_path()) return std::move(*exe);
-  if (argv0 == nullptr || *argv0 == '\0') return {};
+  if (argv0.empty()) return {};
   char resolved[PATH_MAX];
-  return ::realpath(argv0, resolved) != nullptr ? std::string(resolved) : std::string{};
+  return ::realpath(argv0.c_str(), resolved) != nullptr ? std::string(resolved) : std::string{};
 }
 
 // The working directory as the host names it; empty when it has been removed, so that no
@@ -62,7 +62,8 @@ HostProcess read_host_process(int argc, char** argv) {
   HostProcess process;
   for (int i = 1; i < argc; ++i) process.arguments.emplace_back(argv[i]);
   process.working_directory = current_directory();
-  process.program_path = running_binary(argc > 0 ? argv[0] : nullptr);
+  process.program_path = platform::machine::ProgramPath(
+      [argv0 = std::string(argc > 0 && argv[0] != nullptr ? argv[0] : "")] { return running_binary(argv0); });
   process.terminal = platform::console::HostTerminal::probe(0, 1, terminal_wishes());
   return process;
 }

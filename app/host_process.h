@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "platform/console/host_terminal.h"
+#include "platform/machine/machine_config.h"
 
 namespace app {
 
 struct HostProcess {
   std::vector<std::string> arguments;  // the command line after the program's name
   std::string working_directory;       // as the host names it; empty when it is gone
-  std::string program_path;            // the running binary; empty when it cannot be told
+  // The running binary, asked of the host when the program asks; empty when it cannot be told.
+  platform::machine::ProgramPath program_path;
   platform::console::HostTerminal terminal;
 };
 

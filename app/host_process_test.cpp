@@ -48,8 +48,10 @@ TEST(HostProcess, HoldsTheArgumentsTheDirectoryAndTheBinary) {
   const app::HostProcess process = app::read_host_process(3, argv);
   EXPECT_EQ(process.arguments, (std::vector<std::string>{"my tune.sid", "3"}));
   EXPECT_EQ(process.working_directory, std::filesystem::current_path());
-  // The running binary, not the "velko" of argv[0].
-  EXPECT_TRUE(std::filesystem::equivalent(process.program_path, "/proc/self/exe"));
+  // The running binary, not the "velko" of argv[0], asked of the host only when the program
+  // asks for it.
+  EXPECT_TRUE(process.program_path.asked_later());
+  EXPECT_TRUE(std::filesystem::equivalent(process.program_path(), "/proc/self/exe"));
 }
 
 TEST(HostProcess, TermAndNoColorGiveTheTerminalWishes) {

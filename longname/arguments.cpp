@@ -95,7 +95,7 @@ LString Arguments::ArgString(int16_t n) {
 }
 
 LString Arguments::read_program_path() {
-  return runtime::program_path(runtime_.machine().memory());
+  return runtime::program_path(runtime_.machine());
 }
 
 char Arguments::innermost_quote() const { return open_quotes[open_quotes.size()]; }

@@ -93,6 +93,25 @@ TEST_F(ArgumentsTest, ArgumentZeroIsTheProgramPathInItsLongForm) {
   EXPECT_EQ(t.runtime.ArgString(0).str(), "C:\\LONGPR~1\\VELKO.EXE");
 }
 
+// The host is asked for the program's path when the program asks for argument 0, and only
+// then.
+TEST(Arguments, ArgumentZeroIsAskedOfTheHostOnlyWhenTheProgramAsksForIt) {
+  static int asked = 0;
+  platform::TestMachineOptions options;
+  options.arguments = {"tune.sid"};
+  options.program_path = platform::machine::ProgramPath([] {
+    ++asked;
+    return std::string("/velko.exe");
+  });
+  LayerOnMachine t(options);
+  t.test.write_file("velko.exe", "MZ");
+  EXPECT_EQ(t.runtime.ArgString(1).str(), "tune.sid");
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(t.runtime.ArgString(0).str(), "C:\\velko.exe");
+  EXPECT_EQ(t.runtime.ArgString(0).str(), "C:\\velko.exe");
+  EXPECT_EQ(asked, 1);
+}
+
 }  // namespace
 }  // namespace arguments_test
 }  // namespace longname

@@ -35,4 +35,9 @@ LString program_path(const platform::machine::RealMemory& memory) {
   return LString(memory.read_string(at + 3, LString::capacity));
 }
 
+LString program_path(platform::pc::Machine& machine) {
+  machine.place_program_path();
+  return program_path(machine.memory());
+}
+
 }  // namespace runtime

@@ -37,7 +37,7 @@ uint8_t dos_major_version(Runtime& runtime) {
 LString ArgString(Runtime& runtime, int16_t n) {
   if (n < 0) return {};
   // DOS keeps the program's path behind the environment from version 3 on.
-  if (n == 0) return dos_major_version(runtime) >= 3 ? program_path(runtime.machine().memory())
+  if (n == 0) return dos_major_version(runtime) >= 3 ? program_path(runtime.machine())
                                                      : LString();
   const std::string tail = command_tail(runtime.machine().memory(), command_tail_at);
   const auto found = words(tail);

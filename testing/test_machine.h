@@ -93,7 +93,7 @@ struct TestMachineOptions {
   std::vector<TestDrive> extra_drives;               // each on a temporary directory of its own
   std::string keys;                                  // what the console's keyboard yields
   std::vector<std::string> arguments;                // the host's argv[1..]
-  std::string program_path = "/VELKO.EXE";           // host path; C:\VELKO.EXE in the prefix
+  machine::ProgramPath program_path = "/VELKO.EXE";  // host path; C:\VELKO.EXE in the prefix
   host::Calls* host_calls = nullptr;                 // a double of the host's calls; it must outlive the machine
 
   // DOS without Windows: no long-filename services and no answer to INT 2Fh.

@@ -35,6 +35,8 @@ class Console {
   virtual std::string read_line() = 0;
   virtual void set_break_check(bool on) = 0;  // off: Ctrl-C and Ctrl-Break end nothing
   virtual bool break_check() const = 0;       // on at start, as DOS has it
+  // The lines read so far: each was a wait, while which other programs may have run.
+  virtual uint32_t lines_read() const = 0;
 
   virtual const Screen& screen() const = 0;
 };

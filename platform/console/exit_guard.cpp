@@ -105,9 +105,9 @@ ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) 
   active_target.store(&target);
   for (int number = 1; number < NSIG; ++number) {
     const Role role = role_of(number);
-    // Without a terminal to restore, only the break keys' and the failed writes' signals
-    // change, and the others need not even be asked about.
-    const bool wanted = role == Role::failed_write || on_signals_ || number == SIGINT || number == SIGQUIT;
+    // Without a terminal to restore, only the failed writes' signals change here, and the
+    // break keys' when the break check goes off, whose setting call tells what they did.
+    const bool wanted = role == Role::failed_write || on_signals_;
     if (role == Role::none || !wanted) continue;
     // A failed write's signal is ignored whatever it did before, so one call sets it and
     // tells what it was.
@@ -129,12 +129,13 @@ ExitGuard::~ExitGuard() {
 
 void ExitGuard::set_break_check(bool on) {
   for (int number : {SIGINT, SIGQUIT}) {
-    if (!previous_[slot(number)]) continue;
+    std::optional<struct sigaction>& previous = previous_[slot(number)];
     if (!on) {
-      take(number, SIG_IGN);
+      struct sigaction found {};
+      if (take(number, SIG_IGN, previous ? nullptr : &found) && !previous) previous = found;
     } else if (restores_at(number)) {
       take(number, on_signal);
-    } else {
+    } else if (taken_[slot(number)]) {
       give_back(number);
     }
   }

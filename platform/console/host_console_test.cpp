@@ -208,6 +208,18 @@ TEST_F(PseudoTerminal, ColoursKeysAndTheTerminalAsFoundAfterwards) {
   expect_as_found();
 }
 
+// The keyboard is asked about whatever the output is, since with the output elsewhere its
+// terminal shows the questions; only a terminal is asked whether it can be written on.
+TEST_F(PseudoTerminal, TheKeyboardIsAskedAboutWhateverTheOutputAndOnlyATerminalIfItTakesWrites) {
+  Pipe out;
+  const HostTerminal piped = HostTerminal::probe(slave_, out.write_end);
+  EXPECT_TRUE(piped.in.terminal);
+  EXPECT_TRUE(piped.in.writable);
+  EXPECT_EQ(piped.in.modes.c_lflag, found_.c_lflag);
+  EXPECT_FALSE(piped.out.terminal);
+  EXPECT_FALSE(piped.out.writable);
+}
+
 TEST_F(PseudoTerminal, EscAloneIsTheEscKey) {
   auto console = Console::for_host(HostTerminal::probe(slave_, slave_));
   ASSERT_EQ(::write(master_, "abc\x1b", 4), 4);

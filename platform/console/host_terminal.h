@@ -17,7 +17,8 @@ struct HostTerminal {
   TerminalSession::Found in, out;
   TerminalWishes wishes;
 
-  // The descriptors' facts, asked of the host, with the wishes given.
+  // The descriptors' facts, asked of the host, with the wishes given. The keyboard is
+  // asked too when the output is no terminal: on a terminal it then shows the questions.
   static HostTerminal probe(int in_fd, int out_fd, TerminalWishes wishes = {});
 };
 

@@ -104,6 +104,7 @@ void ScreenConsole::erased() {
 }
 
 std::string ScreenConsole::read_line() {
+  ++lines_read_;
   const int column = screen_.cursor_column();
   std::string line = edit_line();
   if (!keys_->per_key_echo()) {

@@ -25,6 +25,7 @@ class ScreenConsole : public Console, private keys::LineEcho {
   void set_break_check(bool on) override { break_check_ = on; }
 
   bool break_check() const override { return break_check_; }
+  uint32_t lines_read() const override { return lines_read_; }
 
   const Screen& screen() const override { return screen_; }
 
@@ -56,6 +57,7 @@ class ScreenConsole : public Console, private keys::LineEcho {
   std::unique_ptr<OutputDevice> transcript_;  // none unless the screen is shown elsewhere too
   std::unique_ptr<keys::KeySource> keys_;
   bool break_check_ = true;
+  uint32_t lines_read_ = 0;
 };
 
 }  // namespace platform::console

@@ -39,6 +39,7 @@ TerminalSession::Found TerminalSession::probe(int fd) {
   Found found;
   found.fd = fd;
   found.terminal = ::tcgetattr(fd, &found.modes) == 0;
+  if (!found.terminal) return found;
   const int flags = ::fcntl(fd, F_GETFL);
   found.writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
   return found;

@@ -9,6 +9,9 @@ namespace {
 
 constexpr uint8_t settable = read_only | hidden | system | archive;
 
+// The bits that the extended attribute holds: a file's read-only bit is its mode.
+uint8_t kept_in_attribute(FileKind kind) { return kind == FileKind::directory ? settable : hidden | system | archive; }
+
 }  // namespace
 
 uint8_t of(HostFiles& host, const std::string& path, const FileStatus& status) {
@@ -27,6 +30,8 @@ DosResult<> set(HostFiles& host, const std::string& path, const FileStatus& stat
   } else if (status.kind != FileKind::directory) {
     return DosError::access_denied;
   }
+  // An entry that reads as it would be set is left alone, and with it its change time.
+  if (((of(host, path, status) ^ attributes) & kept_in_attribute(status.kind)) == 0) return {};
   // Where the host keeps no extended attributes for the entry, hidden and system are not
   // kept and the entry reads as DOS creates it: the read-only bit, which the host does keep,
   // is what the call must not lose, so a store that fails does not fail the call.

@@ -37,6 +37,12 @@ DosResult<> FileHandles::close(uint16_t handle) {
   return stamped ? closed : stamped;
 }
 
+void FileHandles::forget_sizes() {
+  for (std::optional<OpenFile>& file : open_) {
+    if (file) file->size.reset();
+  }
+}
+
 void FileHandles::close_all() {
   for (uint16_t handle = first_file; handle < count; ++handle) {
     // The program has ended, or is ending, and there is no one left to tell of a failure.

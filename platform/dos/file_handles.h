@@ -28,6 +28,11 @@ struct OpenFile {
   off_t position = 0;
   // A stamp set through the handle stays the file's stamp after later writes.
   std::optional<timespec> stamp;
+  // The size the host last gave, kept as DOS's file table keeps it until a write or a
+  // truncating open of this program may have changed it, and the console's count of lines
+  // read then: a later line was a wait, while which another program may have changed it.
+  std::optional<off_t> size;
+  uint32_t size_lines = 0;
 };
 
 class FileHandles {
@@ -47,6 +52,8 @@ class FileHandles {
   // 6 for a handle that is not open. The standard devices stay open.
   DosResult<> close(uint16_t handle);
   void close_all();
+  // The sizes the handles keep are asked of the host again.
+  void forget_sizes();
 
  private:
   HostFiles& host_;

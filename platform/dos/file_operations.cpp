@@ -1,6 +1,7 @@
 // DOS file and directory operations on resolved paths.
 #include "platform/dos/file_operations.h"
 
+#include "platform/console/console.h"
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/names/cp437.h"
@@ -75,7 +76,7 @@ std::optional<OpenedFile> held_here(DosKernel& kernel, const std::string& path) 
   for (uint16_t handle = FileHandles::first_file; handle < FileHandles::count; ++handle) {
     const OpenFile* file = kernel.handles().find(handle);
     if (file != nullptr && file->held && file->identity == wanted->identity()) {
-      return OpenedFile{file->fd, file->identity};
+      return OpenedFile{file->fd, file->identity, std::nullopt};
     }
   }
   return std::nullopt;
@@ -149,6 +150,9 @@ DosResult<OpenedHandle> open(DosKernel& kernel, const Location& at, NameStyle st
   file.access = request.access;
   file.held = action != OpenAction::opened || request.access != FileAccess::read;
   file.sharing = request.sharing;
+  if (opened->size) file.size = static_cast<off_t>(*opened->size);
+  file.size_lines = kernel.console().lines_read();
+  if (action == OpenAction::replaced) kernel.handles().forget_sizes();
   kernel.handles().put(*handle, file);
   return OpenedHandle{*handle, action};
 }

@@ -72,6 +72,7 @@ void write_handle(DosKernel& kernel, Registers& regs) {
   if (file->access == FileAccess::read) return fail(regs, DosError::access_denied);
   if (const DosResult<> named = still_named(kernel, *file); !named) return fail(regs, named.error());
   file->written = true;
+  kernel.handles().forget_sizes();
   // A write of no bytes cuts the file at the current position, as DOS does.
   if (bytes.empty()) {
     regs.ax = 0;
@@ -84,11 +85,16 @@ void write_handle(DosKernel& kernel, Registers& regs) {
   succeed(regs);
 }
 
-DosResult<off_t> seek_base(DosKernel& kernel, const OpenFile& file, uint8_t origin) {
+DosResult<off_t> seek_base(DosKernel& kernel, OpenFile& file, uint8_t origin) {
   if (origin != 2) return origin == 1 ? file.position : off_t{0};
-  const DosResult<FileStatus> status = kernel.host().status(file.fd);
-  if (!status) return status.error();
-  return static_cast<off_t>(status->size);
+  const uint32_t lines = kernel.console().lines_read();
+  if (!file.size || file.size_lines != lines) {
+    const DosResult<FileStatus> status = kernel.host().status(file.fd);
+    if (!status) return status.error();
+    file.size = static_cast<off_t>(status->size);
+    file.size_lines = lines;
+  }
+  return *file.size;
 }
 
 // 42h: CX:DX is the offset, from the start (AL = 0), the current position (1) or the end

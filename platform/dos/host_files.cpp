@@ -84,16 +84,17 @@ DosResult<OpenedFile> keep_if_regular(host::Calls& calls, int fd, bool writing) 
     give_back(calls, fd);
     return *refused;
   }
-  return OpenedFile{fd, status.identity()};
+  return OpenedFile{fd, status.identity(), status.size};
 }
 
 // Hands out a descriptor, emptied first when asked; one that cannot be emptied is closed.
-DosResult<OpenedFile> hand_out(host::Calls& calls, const OpenedFile& opened, bool truncate) {
+DosResult<OpenedFile> hand_out(host::Calls& calls, OpenedFile opened, bool truncate) {
   if (truncate) {
     if (const int error = calls.ftruncate(opened.fd, 0)) {
       give_back(calls, opened.fd);
       return failed(error, Transfer::write);
     }
+    opened.size = 0;
   }
   return opened;
 }
@@ -226,7 +227,7 @@ DosResult<OpenedFile> HostFiles::open_again(const OpenedFile& held, FileAccess a
   }
   int opened = -1;
   if (const int error = calls_.duplicate(held.fd, opened)) return failed(error);
-  return hand_out(calls_, {opened, held.identity}, truncate);
+  return hand_out(calls_, {opened, held.identity, std::nullopt}, truncate);
 }
 
 DosResult<OpenedFile> HostFiles::create_new(const std::string& path) {

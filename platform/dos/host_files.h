@@ -45,6 +45,7 @@ struct FileStatus {
 struct OpenedFile {
   int fd = -1;
   FileIdentity identity;
+  std::optional<uint64_t> size;  // as the open found it, when it looked
 };
 
 // The one place where a host error becomes a DOS code; `transfer` says what a call that

@@ -85,16 +85,21 @@ void write_program_prefix(RealMemory& memory, std::string_view command_tail,
   memory.write16({psp_segment, environment_word_offset}, environment_segment);
 
   FarPtr at{environment_segment, 0};
-  size_t strings_size = 0;
   for (const auto text : environment_strings) {
     memory.write_string(at, text);
     at = at + static_cast<uint16_t>(text.size() + 1);
-    strings_size += text.size() + 1;
   }
   memory.write8(at, 0);
   // The word behind the strings counts the strings that follow: the program path alone.
   memory.write16(at + 1, 1);
-  memory.write_string(at + 3, program_path.substr(0, path_room(strings_size)));
+  write_program_path(memory, program_path);
+}
+
+void write_program_path(RealMemory& memory, std::string_view program_path) {
+  size_t strings_size = 0;
+  for (const auto text : environment_strings) strings_size += text.size() + 1;
+  const FarPtr at{environment_segment, static_cast<uint16_t>(strings_size + 1 + 2)};
+  memory.write_string(at, program_path.substr(0, path_room(strings_size)));
 }
 
 }  // namespace platform::machine

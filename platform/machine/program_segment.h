@@ -36,5 +36,7 @@ std::string dos_path_for(std::string_view host_absolute_path);
 // (its strings, an empty string, a 16-bit word of 1, the program path).
 void write_program_prefix(RealMemory& memory, std::string_view command_tail,
                           std::string_view program_path);
+// Writes the program path in its place behind the environment block's strings.
+void write_program_path(RealMemory& memory, std::string_view program_path);
 
 }  // namespace platform::machine

@@ -1,6 +1,6 @@
 // The machine: its memory with the program segment prefix, the interrupt entries with the
-// observers that tests install in front of the handlers, and the run call that a program's
-// end unwinds to.
+// observers that tests install in front of the handlers, the run call, and the program's
+// end, which ends the process or unwinds to the run call.
 #include "platform/pc/machine.h"
 
 #include <optional>
@@ -12,8 +12,8 @@
 namespace platform::pc {
 namespace {
 
-// Function 4Ch unwinds the program to run(). This is the program's end, not an error, and
-// nothing but run() catches it.
+// Function 4Ch unwinds the program to run() on a machine that does not end its process
+// there. This is the program's end, not an error, and nothing but run() catches it.
 struct ProgramEnd {
   uint8_t code;
 };
@@ -33,8 +33,15 @@ Machine::Machine(machine::MachineConfig config, console::Console& console)
   const machine::ArgumentPath dos_path = [this, style](const std::string& argument) {
     return kernel_->paths().dos_path_of(argument, style);
   };
+  program_path_placed_ = !config_.program_path.asked_later();
   machine::write_program_prefix(memory_, machine::command_tail_for(config_.arguments, dos_path),
-                                machine::dos_path_for(config_.program_path));
+                                program_path_placed_ ? machine::dos_path_for(config_.program_path()) : "");
+}
+
+void Machine::place_program_path() {
+  if (program_path_placed_) return;
+  program_path_placed_ = true;
+  machine::write_program_path(memory_, machine::dos_path_for(config_.program_path()));
 }
 
 Machine::~Machine() = default;
@@ -44,7 +51,14 @@ const dos::ShortNameCache::Work& Machine::directory_work() const { return kernel
 void Machine::interrupt(uint8_t number, machine::Registers& regs) {
   if (number != 0x21 && number != 0x2F) return;  // no other interrupt has a handler here
   observed(0, number, regs);
-  if (const std::optional<uint8_t> code = kernel_->take_exit_code()) throw ProgramEnd{*code};
+  if (const std::optional<uint8_t> code = kernel_->take_exit_code()) end_program(*code);
+}
+
+// As DOS closes a process's files when it ends, with the program's frames left as they are.
+void Machine::end_program(uint8_t code) {
+  kernel_->close_all_files();
+  if (config_.end_process) config_.end_process(code);
+  throw ProgramEnd{code};
 }
 
 // The observers from this one on, each around the next, and the handler inside the last.

@@ -1,6 +1,6 @@
 // The small PC that stands in for DOS: real-mode memory with the program segment prefix,
 // the INT 21h and INT 2Fh entries over the host file system and console, and the run
-// call that a program's exit (function 4Ch) unwinds to.
+// call, which a program's exit (function 4Ch) ends the process from or unwinds to.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +42,13 @@ class Machine {
   void int2f(machine::Registers& regs) { interrupt(0x2F, regs); }
 
   // Runs the program; returns the exit code of its function 4Ch, or 0 when it returns.
-  // Files the program left open are closed, as DOS closes them when a process ends.
+  // Files the program left open are closed, as DOS closes them when a process ends. On a
+  // machine configured to end its process, 4Ch does that and the run never returns from it.
   int run(const std::function<void()>& program);
+
+  // Puts the program's path behind the environment block, where argument 0 is read, when
+  // it is asked of the host only now: before the program's first read of it.
+  void place_program_path();
 
   // Tests: the observer sees every later interrupt, around the handlers and the observers
   // installed after it. It must outlive the machine's calls.
@@ -52,6 +57,7 @@ class Machine {
   const dos::ShortNameCache::Work& directory_work() const;
 
  private:
+  [[noreturn]] void end_program(uint8_t code);
   void observed(size_t observer, uint8_t number, machine::Registers& regs);
   void serve(uint8_t number, machine::Registers& regs);
   void windows_query(machine::Registers& regs) const;
@@ -61,6 +67,7 @@ class Machine {
   console::Console& console_;
   std::unique_ptr<dos::DosKernel> kernel_;
   std::vector<InterruptObserver*> observers_;
+  bool program_path_placed_ = false;
 };
 
 }  // namespace platform::pc

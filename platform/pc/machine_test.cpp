@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
 
 namespace platform::pc {
@@ -11,6 +15,14 @@ namespace machine_test {
 namespace {
 
 using machine::Registers;
+
+// The strings of the environment block, the empty string that ends them, a word, and the
+// program's path.
+std::string program_path_in(const machine::RealMemory& memory) {
+  machine::FarPtr at{memory.read16({machine::psp_segment, 0x2C}), 0};
+  while (memory.read8(at) != 0) at = at + static_cast<uint16_t>(memory.read_string(at).size() + 1);
+  return memory.read_string(at + 3);
+}
 
 TEST(Machine, PrefixHoldsTheCommandTailAndTheProgramPath) {
   TestMachineOptions options;
@@ -24,10 +36,24 @@ TEST(Machine, PrefixHoldsTheCommandTailAndTheProgramPath) {
   EXPECT_EQ(memory.read8(tail + static_cast<uint16_t>(1 + expected.size())), 0x0D);
   const uint16_t environment = memory.read16({machine::psp_segment, 0x2C});
   EXPECT_EQ(environment, machine::environment_segment);
-  // The strings, the empty string that ends them, a word, and the program's path.
-  machine::FarPtr at{environment, 0};
-  while (memory.read8(at) != 0) at = at + static_cast<uint16_t>(memory.read_string(at).size() + 1);
-  EXPECT_EQ(memory.read_string(at + 3), "C:\\VELKO.EXE");
+  EXPECT_EQ(program_path_in(memory), "C:\\VELKO.EXE");
+}
+
+// A path that the host is asked for reaches the prefix only when the program reads it.
+TEST(Machine, AProgramPathAskedOfTheHostIsAskedOnceWhenTheProgramReadsIt) {
+  static int asked = 0;
+  TestMachine t;
+  machine::MachineConfig config = t.config();
+  config.program_path = machine::ProgramPath([] {
+    ++asked;
+    return std::string("/usr/bin/velko");
+  });
+  Machine machine(config, t.console());
+  EXPECT_EQ(asked, 0);
+  machine.place_program_path();
+  machine.place_program_path();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(program_path_in(machine.memory()), "C:\\usr\\bin\\velko");
 }
 
 // An argument that could not name its file as written comes as the DOS path that the
@@ -101,6 +127,57 @@ TEST(Machine, EndOfProgramUnwindsToRunWithTheExitCodeAndClosesFiles) {
   regs.bx = handle;
   EXPECT_TRUE(t.call(0x3E00, regs).carry()) << "the handle was closed at the end";
   EXPECT_EQ(t.machine().run([] {}), 0);
+}
+
+// A machine that ends its process at 4Ch calls its end with the code once the files the
+// program left open are synced and closed, while every frame of the program still stands.
+TEST(Machine, EndOfProgramEndsTheProcessWhereTheProgramStandsOnceItsFilesAreClosed) {
+  struct Ended {};
+  struct Seen {
+    int code = -1;
+    std::vector<std::string> last_calls;
+    bool frame_standing = false;
+  };
+  static Seen seen;
+  static host::FaultyCalls calls;
+  static bool frame_standing = false;
+  TestMachineOptions options;
+  options.host_calls = &calls;
+  TestMachine t(options);
+  machine::MachineConfig config = t.config();
+  config.end_process = [](int code) {
+    seen.code = code;
+    for (size_t i = calls.recorded().size() - 2; i < calls.recorded().size(); ++i) {
+      seen.last_calls.emplace_back(host::name_of(calls.recorded()[i].call));
+    }
+    seen.frame_standing = frame_standing;
+    throw Ended{};
+  };
+  Machine machine(config, t.console());
+  const auto call = [&machine](uint16_t ax, Registers regs = {}) {
+    regs.ax = ax;
+    regs.ds = machine::transfer_area::segment;
+    machine.int21(regs);
+    return regs;
+  };
+  EXPECT_THROW(machine.run([&] {
+    struct Frame {
+      Frame() { frame_standing = true; }
+      ~Frame() { frame_standing = false; }
+    } frame;
+    machine.memory().write_string(machine::transfer_area::first_name, "LEFT.TXT");
+    Registers regs;
+    regs.bx = call(0x3C00).ax;
+    machine.memory().write_string(machine::transfer_area::data, "abc");
+    regs.cx = 3;
+    regs.dx = machine::transfer_area::data.offset;
+    call(0x4000, regs);
+    call(0x4C07);
+  }), Ended);
+  EXPECT_EQ(seen.code, 7);
+  EXPECT_EQ(seen.last_calls, (std::vector<std::string>{"fdatasync", "close"}));
+  EXPECT_TRUE(seen.frame_standing) << "the program's frames were unwound before the end";
+  EXPECT_EQ(t.read_file("LEFT.TXT"), "abc");
 }
 
 TEST(Machine, WindowsQueryAnswersTheConfiguredVersionOrNothing) {
