@@ -1,0 +1,50 @@
+#include "bench/spawner_client.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/temporary_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child's peak counts the address space it replaced at exec: spawned from this process,
+// which has touched many pages, even an empty program would show them all.
+TEST(RunSpawner, AnEmptyProgramShowsItsOwnPeakNotThePagesOfTheProcessThatAsked) {
+  std::vector<char> touched(16 << 20, 1);
+  bench::SpawnerClient spawner(VELKO_RUN_SPAWNER);
+  const std::optional<bench::RunOutcome> outcome = spawner.run(fs::current_path(), {VELKO_EMPTY_PROGRAM});
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->wait_status, 0);
+  EXPECT_GT(outcome->peak_kib, 0);
+  EXPECT_LE(outcome->peak_kib, 700);
+  EXPECT_GT(outcome->nanoseconds, 0);
+  EXPECT_EQ(touched.back(), 1);
+}
+
+TEST(RunSpawner, RunsInTheDirectoryWithStandardEndsOnDevNullAndGivesTheStatus) {
+  const app::testing::TemporaryDirectory directory;
+  bench::SpawnerClient spawner(VELKO_RUN_SPAWNER);
+  const std::optional<bench::RunOutcome> shell =
+      spawner.run(directory.path(), {"/bin/sh", "-c", "pwd > here; cat > given; exit 3"});
+  ASSERT_TRUE(shell);
+  ASSERT_TRUE(WIFEXITED(shell->wait_status));
+  EXPECT_EQ(WEXITSTATUS(shell->wait_status), 3);
+  std::string here;
+  std::ifstream(directory.path() / "here") >> here;
+  EXPECT_EQ(here, directory.path().string());
+  EXPECT_EQ(fs::file_size(directory.path() / "given"), 0u);
+
+  const std::optional<bench::RunOutcome> missing = spawner.run(directory.path(), {"/no/such/binary"});
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->wait_status, -1);
+}
+
+}  // namespace
