@@ -3,14 +3,17 @@
 // the report of a PSID file and the change of its default tune against velko_floor, with
 // and without the flush to storage that Velko makes before it says the tune was changed;
 // the file named in another letter case in directories of 1,000, 10,000 and 100,000 entries
-// against one bare reading of the directory followed by the run with the exact name; a path
-// 20 directories deep against the same run one directory deep.
+// against its limit, one bare reading of the directory with getdents64 and then the run with
+// the exact name, the two times added; a path 20 directories deep against the same run one
+// directory deep.
 // The programs of a comparison run in rounds, one after the other and in a turning order,
 // as fresh processes from a small spawner, so that a run's peak memory is its own. Each
 // round gives a ratio; the median of those is printed with the least and greatest median of
 // ten blocks of rounds, beside each target and whether it holds.
 // Run: velko_floor_bench [rounds [velko binary]]
+#include <dirent.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,12 +45,14 @@ constexpr const char* file_name = "bench.sid";
 constexpr const char* file_name_in_other_case = "BENCH.SID";
 
 // A program as it is run: the words before the tune (the first its binary), those after
-// it, the file whose default tune it writes, and what its runs measured.
+// it, the file whose default tune it writes, whether each run's time adds a reading of the
+// directory made just before it, and what its runs measured.
 struct Program {
   const char* title;
   std::vector<std::string> before_tune;
   std::vector<std::string> after_tune = {};
   fs::path file = file_name;
+  bool directory_read_first = false;
   int tune = 1;
   std::vector<double> milliseconds = {};
   std::vector<double> peaks_kib = {};
@@ -62,6 +67,28 @@ int default_tune_byte(const fs::path& file) {
   return read ? byte : -1;
 }
 
+double now_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The time of one bare reading of the directory, the least that finding a name in another
+// letter case adds to a run; nothing when it could not be read. The buffer is as large as the
+// C library's own directory reading takes.
+std::optional<double> read_through_ms(const fs::path& directory) {
+  static char entries[32 * 1024];
+  const double start = now_ms();
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  ssize_t got = 0;
+  while ((got = ::getdents64(fd, entries, sizeof entries)) > 0) {
+  }
+  ::close(fd);
+  if (got < 0) return std::nullopt;
+  return now_ms() - start;
+}
+
 class Bench {
  public:
   explicit Bench(const fs::path& spawner) : spawner_(spawner) {}
@@ -72,15 +99,16 @@ class Bench {
     std::vector<std::string> words = program.before_tune;
     words.push_back(std::to_string(program.tune));
     words.insert(words.end(), program.after_tune.begin(), program.after_tune.end());
+    const std::optional<double> reading = program.directory_read_first ? read_through_ms(directory) : 0.0;
     const std::optional<bench::RunOutcome> outcome = spawner_.run(directory, words);
     const fs::path file = directory / program.file;
-    if (!outcome || outcome->wait_status != 0 || default_tune_byte(file) != program.tune) {
+    if (!reading || !outcome || outcome->wait_status != 0 || default_tune_byte(file) != program.tune) {
       std::fprintf(stderr, "%s did not write tune %d to %s\n", program.title, program.tune, file.c_str());
       return false;
     }
     program.tune = 3 - program.tune;
     if (keep) {
-      program.milliseconds.push_back(static_cast<double>(outcome->nanoseconds) / 1e6);
+      program.milliseconds.push_back(*reading + static_cast<double>(outcome->nanoseconds) / 1e6);
       program.peaks_kib.push_back(static_cast<double>(outcome->peak_kib));
     }
     return true;
@@ -221,8 +249,7 @@ bool measure_the_run(Bench& bench, Report& report, const std::string& velko, int
 bool measure_the_directory(Bench& bench, Report& report, const std::string& velko, int entries, int rounds) {
   const app::testing::TemporaryDirectory workspace;
   Program other_case{"velko, name in another case", {velko, file_name_in_other_case}};
-  Program limit{"its limit: one reading, then the exact name",
-                {VELKO_LISTING_FLOOR, workspace.path().string(), velko, file_name}};
+  Program limit{"its limit: one reading, then the exact name", {velko, file_name}, {}, file_name, true};
   if (!fill_directory(workspace.path(), entries - 1) ||
       !bench.run_rounds({&other_case, &limit}, workspace.path(), rounds)) {
     return false;
@@ -258,7 +285,7 @@ bool measure_the_depth(Bench& bench, Report& report, const std::string& velko, i
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : default_rounds;
   const std::string velko = argc > 2 ? argv[2] : VELKO_BINARY;
-  if (!linked_as_the_release({velko, VELKO_FLOOR, VELKO_LISTING_FLOOR, VELKO_EMPTY_PROGRAM})) return 1;
+  if (!linked_as_the_release({velko, VELKO_FLOOR, VELKO_EMPTY_PROGRAM})) return 1;
   Bench bench(VELKO_RUN_SPAWNER);
   const std::optional<double> empty_peak = bench.peak_of(VELKO_EMPTY_PROGRAM, empty_program_runs);
   if (!empty_peak || *empty_peak > static_cast<double>(empty_program_bound_kib)) {
