@@ -7,9 +7,10 @@
 // the exact name, the two times added; a path 20 directories deep against the same run one
 // directory deep.
 // The programs of a comparison run in rounds, one after the other and in a turning order,
-// as fresh processes from a small spawner, so that a run's peak memory is its own. Each
-// round gives a ratio; the median of those is printed with the least and greatest median of
-// ten blocks of rounds, beside each target and whether it holds.
+// as fresh processes started by a small spawner. Each round gives a ratio; the median of
+// those is printed with the least and greatest median of ten blocks of rounds, beside each
+// target and whether it holds. Peak memory is the median of further rounds whose children
+// are forked from the spawner, so that each run's figure is its own.
 // Run: velko_floor_bench [rounds [velko binary]]
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 constexpr int default_rounds = 200;
 constexpr int warm_up_rounds = 5;
 constexpr int blocks = 10;
-constexpr int empty_program_runs = 20;
+constexpr int memory_rounds = 20;
 constexpr long empty_program_bound_kib = 700;
 constexpr int directory_sizes[] = {1000, 10000, 100000};
 constexpr int depth = 20;
@@ -93,52 +94,53 @@ class Bench {
  public:
   explicit Bench(const fs::path& spawner) : spawner_(spawner) {}
 
-  // Runs the program on its file with the next tune; false when it failed or did not write
-  // it. The tune alternates, so that every run has a byte to change.
-  bool run(Program& program, const fs::path& directory, bool keep) {
+  // Runs the program on its file with the next tune and, when asked to keep it, the figure
+  // the start is for; false when it failed or did not write the tune. The tune alternates, so
+  // that every run has a byte to change.
+  bool run(Program& program, const fs::path& directory, bench::Start start, bool keep) {
     std::vector<std::string> words = program.before_tune;
     words.push_back(std::to_string(program.tune));
     words.insert(words.end(), program.after_tune.begin(), program.after_tune.end());
     const std::optional<double> reading = program.directory_read_first ? read_through_ms(directory) : 0.0;
-    const std::optional<bench::RunOutcome> outcome = spawner_.run(directory, words);
+    const std::optional<bench::RunOutcome> outcome = spawner_.run(start, directory, words);
     const fs::path file = directory / program.file;
     if (!reading || !outcome || outcome->wait_status != 0 || default_tune_byte(file) != program.tune) {
       std::fprintf(stderr, "%s did not write tune %d to %s\n", program.title, program.tune, file.c_str());
       return false;
     }
     program.tune = 3 - program.tune;
-    if (keep) {
+    if (keep && start == bench::Start::for_time) {
       program.milliseconds.push_back(*reading + static_cast<double>(outcome->nanoseconds) / 1e6);
+    } else if (keep) {
       program.peaks_kib.push_back(static_cast<double>(outcome->peak_kib));
     }
     return true;
   }
 
-  // The programs in rounds; each round starts with the next program, so that none always
-  // runs first after another's writes.
+  // The programs in rounds, timed and then measured; each round starts with the next
+  // program, so that none always runs first after another's writes.
   bool run_rounds(const std::vector<Program*>& programs, const fs::path& directory, int rounds) {
-    for (int round = 0; round < warm_up_rounds + rounds; ++round) {
+    for (int round = 0; round < warm_up_rounds + rounds + memory_rounds; ++round) {
+      const bench::Start start = round < warm_up_rounds + rounds ? bench::Start::for_time : bench::Start::for_memory;
+      const bool keep = round >= warm_up_rounds;
       for (size_t i = 0; i < programs.size(); ++i) {
-        if (!run(*programs[(static_cast<size_t>(round) + i) % programs.size()], directory, round >= warm_up_rounds)) {
-          return false;
-        }
+        if (!run(*programs[(static_cast<size_t>(round) + i) % programs.size()], directory, start, keep)) return false;
       }
     }
     return true;
   }
 
   // The median peak of runs of a binary with no arguments.
-  std::optional<double> peak_of(const fs::path& binary, int runs) {
+  std::optional<double> peak_of(const fs::path& binary) {
     std::vector<double> peaks;
-    for (int i = 0; i < runs; ++i) {
-      const std::optional<bench::RunOutcome> outcome = spawner_.run(fs::current_path(), {binary.string()});
+    for (int i = 0; i < memory_rounds; ++i) {
+      const std::optional<bench::RunOutcome> outcome =
+          spawner_.run(bench::Start::for_memory, fs::current_path(), {binary.string()});
       if (!outcome || outcome->wait_status != 0) return std::nullopt;
       peaks.push_back(static_cast<double>(outcome->peak_kib));
     }
     return bench::median(peaks);
   }
-
-  long spawner_peak_kib() const { return spawner_.own_peak_kib(); }
 
  private:
   bench::SpawnerClient spawner_;
@@ -287,7 +289,7 @@ int main(int argc, char** argv) {
   const std::string velko = argc > 2 ? argv[2] : VELKO_BINARY;
   if (!linked_as_the_release({velko, VELKO_FLOOR, VELKO_EMPTY_PROGRAM})) return 1;
   Bench bench(VELKO_RUN_SPAWNER);
-  const std::optional<double> empty_peak = bench.peak_of(VELKO_EMPTY_PROGRAM, empty_program_runs);
+  const std::optional<double> empty_peak = bench.peak_of(VELKO_EMPTY_PROGRAM);
   if (!empty_peak || *empty_peak > static_cast<double>(empty_program_bound_kib)) {
     std::fprintf(stderr, "velko_floor_bench: an empty static program shows %.0f KiB, more than %ld: the memory "
                  "figures would not be the programs' own\n", empty_peak.value_or(0), empty_program_bound_kib);
@@ -296,9 +298,9 @@ int main(int argc, char** argv) {
   std::printf("%s against the floors of %s, all static PIEs\n", velko.c_str(),
               fs::path(VELKO_FLOOR).parent_path().c_str());
   std::printf("%d rounds of each comparison after %d to warm up; a ratio is the median of the rounds' ratios,\n"
-              "[the least and greatest median of %d blocks of rounds]; peak memory is the median of the runs'\n"
-              "(an empty static program shows %.0f KiB, at most %ld; the spawner itself %ld KiB)\n\n",
-              rounds, warm_up_rounds, blocks, *empty_peak, empty_program_bound_kib, bench.spawner_peak_kib());
+              "[the least and greatest median of %d blocks of rounds]; peak memory is the median of %d further\n"
+              "rounds (an empty static program shows %.0f KiB, at most %ld)\n\n",
+              rounds, warm_up_rounds, blocks, memory_rounds, *empty_peak, empty_program_bound_kib);
   Report report;
   if (!measure_the_run(bench, report, velko, rounds)) return 1;
   for (const int entries : directory_sizes) {

@@ -1,8 +1,8 @@
-// The small parent of every timed run. A child's peak resident set, as wait4 reports it,
-// counts the pages of the address space it replaced at exec too, and a child spawned with a
-// shared address space replaces its parent's. This process keeps its own pages few (no heap
-// of its own, no stdio), so that the figure is the program's; the benchmark checks that on an
-// empty program. It answers requests until its standard input ends.
+// The small parent of every measured run, so that no run's figures hold the pages of the
+// benchmark, a process of the C++ library with whole directories of names. It writes few
+// pages of its own (no heap, no stdio), so that a forked child's peak is the program's; the
+// benchmark checks that on an empty program. It answers requests until its standard input
+// ends.
 // Run: velko_run_spawner (by the benchmark, its requests on standard input)
 #include <fcntl.h>
 #include <spawn.h>
@@ -52,10 +52,11 @@ int64_t now_ns() {
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// Splits the request into the directory and the words; null when it holds no binary.
+// Splits the request after its first byte into the directory and the words; null when it
+// holds no binary.
 const char* split(uint32_t length) {
-  const char* directory = request;
-  char* at = request + std::strlen(request) + 1;
+  const char* directory = request + 1;
+  char* at = request + 1 + std::strlen(directory) + 1;
   int count = 0;
   while (at < request + length && count < most_words) {
     words[count++] = at;
@@ -65,24 +66,38 @@ const char* split(uint32_t length) {
   return count > 0 ? directory : nullptr;
 }
 
-// The run in the directory with standard input and output on /dev/null.
-bench::RunOutcome run(const char* directory) {
-  bench::RunOutcome outcome{.wait_status = -1};
+// Vfork's child shares this process's memory, so posix_spawn sets it up; a forked child has
+// its own and sets itself up with the same steps.
+pid_t spawn_sharing(const char* directory) {
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
   ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   ::posix_spawn_file_actions_addchdir_np(&actions, directory);
-  const int64_t start = now_ns();
-  pid_t child = 0;
+  pid_t child = -1;
+  if (::posix_spawn(&child, words[0], &actions, nullptr, words, environ) != 0) child = -1;
+  ::posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+pid_t fork_child(const char* directory) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  const int input = ::open("/dev/null", O_RDONLY);
+  const int output = ::open("/dev/null", O_WRONLY);
+  if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::chdir(directory) != 0) ::_exit(127);
+  ::execve(words[0], words, environ);
+  ::_exit(127);
+}
+
+// The run in the directory with standard input and output on /dev/null.
+bench::RunOutcome run(bench::Start start, const char* directory) {
+  const int64_t began = now_ns();
+  const pid_t child = start == bench::Start::for_memory ? fork_child(directory) : spawn_sharing(directory);
   rusage usage{};
   int status = 0;
-  if (::posix_spawn(&child, words[0], &actions, nullptr, words, environ) == 0 &&
-      ::wait4(child, &status, 0, &usage) == child) {
-    outcome = {now_ns() - start, usage.ru_maxrss, status};
-  }
-  ::posix_spawn_file_actions_destroy(&actions);
-  return outcome;
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return {.wait_status = -1};
+  return {now_ns() - began, usage.ru_maxrss, status};
 }
 
 }  // namespace
@@ -90,10 +105,11 @@ bench::RunOutcome run(const char* directory) {
 int main() {
   uint32_t length = 0;
   while (read_exactly(&length, sizeof length)) {
-    if (length == 0 || length > sizeof request || !read_exactly(request, length)) return 1;
+    if (length < 2 || length > sizeof request || !read_exactly(request, length)) return 1;
     request[length - 1] = '\0';
     const char* directory = split(length);
-    const bench::RunOutcome outcome = directory ? run(directory) : bench::RunOutcome{.wait_status = -1};
+    const bench::RunOutcome outcome =
+        directory ? run(static_cast<bench::Start>(request[0]), directory) : bench::RunOutcome{.wait_status = -1};
     if (!write_all(&outcome, sizeof outcome)) return 1;
   }
   return 0;

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <system_error>
 
 extern char** environ;
@@ -51,9 +50,10 @@ SpawnerClient::~SpawnerClient() {
   ::waitpid(pid_, &status, 0);
 }
 
-std::optional<RunOutcome> SpawnerClient::run(const std::filesystem::path& directory,
+std::optional<RunOutcome> SpawnerClient::run(Start start, const std::filesystem::path& directory,
                                              const std::vector<std::string>& words) {
-  std::string request = directory.string();
+  std::string request(1, static_cast<char>(start));
+  request += directory.string();
   request.push_back('\0');
   for (const std::string& word : words) {
     request += word;
@@ -74,19 +74,6 @@ std::optional<RunOutcome> SpawnerClient::run(const std::filesystem::path& direct
     got += static_cast<size_t>(read);
   }
   return outcome;
-}
-
-long SpawnerClient::own_peak_kib() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      long kib = 0;
-      status >> kib;
-      return kib;
-    }
-  }
-  return 0;
 }
 
 }  // namespace bench

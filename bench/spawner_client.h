@@ -20,11 +20,10 @@ class SpawnerClient {
   SpawnerClient(const SpawnerClient&) = delete;
   SpawnerClient& operator=(const SpawnerClient&) = delete;
 
-  // The run of the words (the first the binary) in the directory; nothing when the spawner
-  // could not be asked.
-  std::optional<RunOutcome> run(const std::filesystem::path& directory, const std::vector<std::string>& words);
-  // The spawner's own high-water resident set, the least a run could be shown to take.
-  long own_peak_kib() const;
+  // The run of the words (the first the binary) in the directory, started as asked; nothing
+  // when the spawner could not be asked.
+  std::optional<RunOutcome> run(Start start, const std::filesystem::path& directory,
+                                const std::vector<std::string>& words);
 
  private:
   pid_t pid_ = -1;

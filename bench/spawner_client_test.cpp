@@ -17,32 +17,42 @@ namespace fs = std::filesystem;
 
 // A child's peak counts the address space it replaced at exec: spawned from this process,
 // which has touched many pages, even an empty program would show them all.
-TEST(RunSpawner, AnEmptyProgramShowsItsOwnPeakNotThePagesOfTheProcessThatAsked) {
+TEST(RunSpawner, AnEmptyProgramStartedForMemoryShowsItsOwnPeakNotThePagesOfTheProcessThatAsked) {
   std::vector<char> touched(16 << 20, 1);
   bench::SpawnerClient spawner(VELKO_RUN_SPAWNER);
-  const std::optional<bench::RunOutcome> outcome = spawner.run(fs::current_path(), {VELKO_EMPTY_PROGRAM});
-  ASSERT_TRUE(outcome);
-  EXPECT_EQ(outcome->wait_status, 0);
-  EXPECT_GT(outcome->peak_kib, 0);
-  EXPECT_LE(outcome->peak_kib, 700);
-  EXPECT_GT(outcome->nanoseconds, 0);
+  for (int i = 0; i < 5; ++i) {
+    const std::optional<bench::RunOutcome> outcome =
+        spawner.run(bench::Start::for_memory, fs::current_path(), {VELKO_EMPTY_PROGRAM});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->wait_status, 0);
+    EXPECT_GT(outcome->peak_kib, 0);
+    EXPECT_LE(outcome->peak_kib, 700);
+    EXPECT_GT(outcome->nanoseconds, 0);
+  }
   EXPECT_EQ(touched.back(), 1);
 }
 
+// Either start runs the child alike: in the directory, on /dev/null, with its status.
 TEST(RunSpawner, RunsInTheDirectoryWithStandardEndsOnDevNullAndGivesTheStatus) {
-  const app::testing::TemporaryDirectory directory;
   bench::SpawnerClient spawner(VELKO_RUN_SPAWNER);
-  const std::optional<bench::RunOutcome> shell =
-      spawner.run(directory.path(), {"/bin/sh", "-c", "pwd > here; cat > given; exit 3"});
-  ASSERT_TRUE(shell);
-  ASSERT_TRUE(WIFEXITED(shell->wait_status));
-  EXPECT_EQ(WEXITSTATUS(shell->wait_status), 3);
-  std::string here;
-  std::ifstream(directory.path() / "here") >> here;
-  EXPECT_EQ(here, directory.path().string());
-  EXPECT_EQ(fs::file_size(directory.path() / "given"), 0u);
+  for (const bench::Start start : {bench::Start::for_time, bench::Start::for_memory}) {
+    const app::testing::TemporaryDirectory directory;
+    const std::optional<bench::RunOutcome> shell =
+        spawner.run(start, directory.path(), {"/bin/sh", "-c", "pwd > here; cat > given; exit 3"});
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(WIFEXITED(shell->wait_status));
+    EXPECT_EQ(WEXITSTATUS(shell->wait_status), 3);
+    std::string here;
+    std::ifstream(directory.path() / "here") >> here;
+    EXPECT_EQ(here, directory.path().string());
+    EXPECT_EQ(fs::file_size(directory.path() / "given"), 0u);
+  }
+}
 
-  const std::optional<bench::RunOutcome> missing = spawner.run(directory.path(), {"/no/such/binary"});
+TEST(RunSpawner, SaysWhenTheProgramCannotBeStarted) {
+  bench::SpawnerClient spawner(VELKO_RUN_SPAWNER);
+  const std::optional<bench::RunOutcome> missing =
+      spawner.run(bench::Start::for_time, fs::current_path(), {"/no/such/binary"});
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->wait_status, -1);
 }
