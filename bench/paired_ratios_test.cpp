@@ -4,6 +4,7 @@
 
 #include <vector>
 
+namespace paired_ratios_test {
 namespace {
 
 struct Case {
@@ -32,3 +33,4 @@ TEST(PairedRatios, GiveTheMedianAndTheLeastAndGreatestMedianOfTheBlocks) {
 }
 
 }  // namespace
+}  // namespace paired_ratios_test

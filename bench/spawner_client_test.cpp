@@ -11,6 +11,7 @@
 
 #include "testing/temporary_directory.h"
 
+namespace spawner_client_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,3 +59,4 @@ TEST(RunSpawner, SaysWhenTheProgramCannotBeStarted) {
 }
 
 }  // namespace
+}  // namespace spawner_client_test

@@ -13,6 +13,7 @@
 
 #include "testing/temporary_directory.h"
 
+namespace static_pie_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,3 +77,4 @@ TEST(StaticPie, RefusesEveryOtherLink) {
 }
 
 }  // namespace
+}  // namespace static_pie_test
