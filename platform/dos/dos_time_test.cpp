@@ -49,6 +49,61 @@ TEST(DosTime, TimesDosCannotNameGiveTheNearestStamp) {
   EXPECT_EQ(last.date, date(2107, 12, 31));
 }
 
+// Each field at its last value and at the first beyond it, and the calendar's leap rules
+// across the years DOS can name.
+TEST(DosTime, EachFieldTakesItsLastValueAndRefusesTheNext) {
+  const struct {
+    Stamp stamp;
+    bool valid;
+  } rows[] = {
+      {{date(1980, 1, 1), 0, 0}, true},
+      {{date(2107, 12, 31), time_of(23, 59, 58), 199}, true},
+      {{date(2024, 12, 31), 0, 0}, true},
+      {{date(2024, 0, 1), 0, 0}, false},
+      {{date(2024, 4, 30), 0, 0}, true},
+      {{date(2024, 4, 31), 0, 0}, false},
+      {{date(1980, 2, 29), 0, 0}, true},
+      {{date(2000, 2, 29), 0, 0}, true},  // a century divisible by 400
+      {{date(2100, 2, 29), 0, 0}, false},  // a century that is not
+      {{date(2023, 2, 28), 0, 0}, true},
+      {{date(2024, 1, 1), time_of(0, 0, 58), 100}, true},
+      {{date(2024, 1, 1), 0, 200}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "date " << row.stamp.date << " time " << row.stamp.time << " hundredths "
+                                    << int{row.stamp.hundredths});
+    const DosResult<timespec> host = dos_time::host_time_for(row.stamp);
+    ASSERT_EQ(bool(host), row.valid);
+    if (host) {
+      EXPECT_EQ(dos_time::stamp_for(*host), row.stamp);
+    }
+  }
+}
+
+// The host time of a moment of local time.
+timespec local(int year, int month, int day, int hours, int minutes, int seconds) {
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hours;
+  fields.tm_min = minutes;
+  fields.tm_sec = seconds;
+  fields.tm_isdst = -1;
+  return {std::mktime(&fields), 0};
+}
+
+// Either side of each end of the range: the moment just outside gives the end's stamp, the
+// one just inside its own.
+TEST(DosTime, EachEndOfTheRangeHoldsOnBothSides) {
+  constexpr Stamp first{date(1980, 1, 1), 0, 0};
+  constexpr Stamp last{date(2107, 12, 31), time_of(23, 59, 58), 199};
+  EXPECT_EQ(dos_time::stamp_for(local(1979, 12, 31, 23, 59, 59)), first);
+  EXPECT_EQ(dos_time::stamp_for(local(1980, 1, 1, 0, 0, 1)), (Stamp{date(1980, 1, 1), 0, 100}));
+  EXPECT_EQ(dos_time::stamp_for(local(2107, 12, 31, 23, 59, 58)), (Stamp{last.date, last.time, 0}));
+  EXPECT_EQ(dos_time::stamp_for(local(2108, 1, 1, 0, 0, 0)), last);
+}
+
 TEST(DosTime, FileTimesCountFrom1601) {
   EXPECT_EQ(dos_time::file_time_for({0, 0}), 116444736000000000ull);
   const timespec back = dos_time::host_time_for_file_time(116444736000000000ull + 12'345'678);
