@@ -87,10 +87,9 @@ TEST(DirectoryStamp, AListingMadeSoonAfterTheDirectoryChangedIsNotUsedAgain) {
     options.host_calls = &host;
     TestMachine t(options);
     t.write_file("Tune.sid", "");
-    const auto stamp = [&] {
-      const auto whole = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - 1h);
-      fs::last_write_time(t.root(), whole + row.fraction);
-    };
+    const fs::file_time_type time =
+        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - 1h) + row.fraction;
+    const auto stamp = [&] { fs::last_write_time(t.root(), time); };
     stamp();
     ASSERT_TRUE(reachable(t, "TUNE.SID"));
     const uint32_t listings = t.machine().directory_work().listings;
