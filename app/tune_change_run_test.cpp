@@ -63,6 +63,28 @@ TEST_F(TuneChangeRun, NoTunesMeansEveryNumberIsRejected) {
   EXPECT_EQ(row(row_of(" Hey, c'mon")), " Hey, c'mon, \"1\" is a wrong tune number!");
 }
 
+// The bounds of the range on each side, up to the largest count the tune byte holds; the
+// count is the low byte of its word, so 256 tunes are none.
+TEST_F(TuneChangeRun, TheFirstAndLastTunesAreTakenAndTheNumbersBesideThemRefused) {
+  const struct {
+    uint8_t high, low;  // the tune count's bytes at 14 and 15
+    const char* given;
+    int written;  // 0: refused
+  } rows[] = {
+      {0, 5, "1", 1}, {0, 1, "1", 1}, {0, 1, "2", 0}, {0, 255, "255", 255},
+      {0, 255, "256", 0}, {0, 254, "255", 0}, {1, 0, "1", 0}, {1, 0, "256", 0},
+  };
+  for (const auto& bound : rows) {
+    SCOPED_TRACE(::testing::Message() << int{bound.high} << "/" << int{bound.low} << " tunes, " << bound.given);
+    write_file("tune.sid", patched(psid_image(), 14, {bound.high, bound.low}));
+    run({"tune.sid", bound.given});
+    const std::string message = bound.written != 0 ? " Default tune was changed to #" + std::string(bound.given) + success_end
+                                                 : " Hey, c'mon, \"" + std::string(bound.given) + "\" is a wrong tune number!";
+    EXPECT_EQ(row(report_end() + 1), message);
+    EXPECT_EQ(read_file("tune.sid")[17], bound.written != 0 ? bound.written : 1);
+  }
+}
+
 // The second argument skips the prompt; only offset 17 changes, and a second run shows it.
 TEST_F(TuneChangeRun, ArgumentChangesOnlyTheDefaultTune) {
   const Bytes original = patched(psid_image(), 16, {0x7F, 0x01, 0xAA});

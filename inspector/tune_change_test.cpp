@@ -26,6 +26,11 @@ TEST(TextToNumber, ConvertsEveryFormOrGivesZero) {
       {"2147483648", 0}, {"-2147483649", 0}, {"$100000000", 0}, {"99999999999", 0},
       // a set bit pushed out of 32 bits fails: it does not wrap round to the low digits
       {"$100000003", 0},
+      // the first and last character of each range of digits, and the characters beside them
+      {"9", 9}, {"/", 0}, {":", 0}, {"$9", 9}, {"$/", 0}, {"$:", 0},
+      {"$A", 10}, {"$F", 15}, {"$@", 0}, {"$G", 0}, {"$f", 15}, {"$`", 0},
+      // leading zeros push no bit out, in either form
+      {"$00000000FFFFFFFF", -1}, {"-0002147483648", INT32_MIN},
   };
   for (const Conversion& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
 }

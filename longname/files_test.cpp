@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <string>
@@ -187,20 +188,40 @@ TEST(RewriteAfterTheEraseWentShort, ReplacesALongNamedFileUnlessItIsReadOnly) {
   }
 }
 
-// The short-name erase cuts a long name to 8.3, so "TUNEFILE2.DAT" would reach
-// TUNEFILE.DAT, another file: a name that is no 8.3 path is never handed to it.
-TEST(RewriteAfterTheEraseWentShort, NeverErasesAnotherFileByTheCutName) {
-  LayerOnMachine t(LayerOnMachine::erase_short_options());
-  t.make_erase_short();
+// The host form of a DOS path below C:.
+std::string slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
 
-  t.test.write_file("TUNEFILE.DAT", "another file");
-  t.test.write_file("TUNEFILE2.DAT", "old contents");
-  FileRecord file = t.record("TUNEFILE2.DAT");
-  t.runtime.RewriteFile(file, 1);
-  EXPECT_EQ(t.runtime.io_result(), 0);
-  t.runtime.CloseFile(file);
-  EXPECT_EQ(t.test.read_file("TUNEFILE.DAT"), "another file");
-  EXPECT_EQ(t.test.read_file("TUNEFILE2.DAT"), "");
+// The short-name erase cuts a long name to 8.3, so "TUNEFILE2.DAT" would reach
+// TUNEFILE.DAT, another file: a name that is no 8.3 path is never handed to it, however
+// few characters it has beyond what 8.3 holds.
+TEST(RewriteAfterTheEraseWentShort, NeverErasesAnotherFileByTheCutName) {
+  const struct {
+    const char* name;
+    const char* cut;
+  } rows[] = {
+      {"TUNEFILE2.DAT", "TUNEFILE.DAT"},  // 13 characters
+      {"TUNE.DATA", "TUNE.DAT"},          // 9, an extension of four
+      {"TUNEFILE1", "TUNEFILE"},          // 9, a name of nine
+      {"TUNEFILE1.DA", "TUNEFILE.DA"},    // 12
+      {"TUNEDIRS1\\A.DAT", "TUNEDIRS\\A.DAT"},  // a directory of nine
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    LayerOnMachine t(LayerOnMachine::erase_short_options());
+    t.make_erase_short();
+
+    t.test.write_file(slashed(row.cut), "another file");
+    t.test.write_file(slashed(row.name), "old contents");
+    FileRecord file = t.record(row.name);
+    t.runtime.RewriteFile(file, 1);
+    EXPECT_EQ(t.runtime.io_result(), 0);
+    t.runtime.CloseFile(file);
+    EXPECT_EQ(t.test.read_file(slashed(row.cut)), "another file");
+    EXPECT_EQ(t.test.read_file(slashed(row.name)), "");
+  }
 }
 
 // The machine refuses a delete with SI other than 0 (the wildcard form), and the shared

@@ -99,6 +99,11 @@ struct PathConversionTest : ::testing::Test {
     t.test.write_file("Long Dir Name/tune.sid", "PSID");
     t.test.write_file("my dir/tune.sid", "PSID");
     t.test.write_file("NOEXT/longfilename", "PSID");
+    // Eight characters, beside a longer name whose alias begins with the same six.
+    t.test.write_file("TUNES/LONGNAME.SID", "PSID");
+    t.test.write_file("TUNES/longnamed tune.sid", "PSID");
+    t.test.write_file("TUNEDIRS/tune.sid", "PSID");
+    t.test.write_file("tunedirs two/tune.sid", "PSID");
     std::filesystem::create_directories(t.test.drive_root('D') / "SUB");
     std::ofstream(t.test.drive_root('D') / "SUB" / "FILE.SID") << "PSID";
     t.runtime.ChangeDir("D:\\SUB");
@@ -125,6 +130,11 @@ TEST_F(PathConversionTest, ShortPathNameResolvesFromTheRootOutwards) {
       // The name is searched as anothe~?.sid: six characters, tilde, wildcard, three.
       {"another long name.sidx", "C:\\TUNES\\ANOTHE~1.SID", 0},
       {"C:\\NOEXT\\longfilename", "C:\\NOEXT\\LONGFI~1", 0},
+      // Eight characters are used as they are, nine are searched by the alias pattern.
+      {"longname.sid", "C:\\TUNES\\LONGNAME.SID", 0},
+      {"longnamed tune.sid", "C:\\TUNES\\LONGNA~1.SID", 0},
+      {"\\tunedirs\\tune.sid", "C:\\TUNEDIRS\\TUNE.SID", 0},
+      {"\\tunedirs two\\tune.sid", "C:\\TUNEDI~1\\TUNE.SID", 0},
       // "my dir" squeezes to MYDIR, which is used unsearched and names no directory.
       {"C:\\my dir\\tune.sid", "", 3},
       {"C:\\No Such Long Dir\\tune.sid", "", 3},

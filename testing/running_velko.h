@@ -27,15 +27,18 @@ struct Outcome {
 };
 
 // A run that is still going: its input is a pipe the test types into, its output a pipe
-// the test reads, so that something can happen to the file while the program waits.
+// the test reads, so that something can happen to the file while the program waits. The
+// descriptors in `closed` are closed when it starts, as a shell's `2>&-` leaves them.
 class RunningVelko {
  public:
-  RunningVelko(const std::filesystem::path& directory, const std::vector<std::string>& arguments) {
+  RunningVelko(const std::filesystem::path& directory, const std::vector<std::string>& arguments,
+               const std::vector<int>& closed = {}) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     child_ = start_velko(directory, arguments, [&] {
       if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0) _exit(127);
       for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+      for (const int fd : closed) close(fd);
     }, colour_terminal());
     close(in[0]);
     close(out[1]);
@@ -56,6 +59,7 @@ class RunningVelko {
   }
   void type(const std::string& text) { EXPECT_EQ(::write(keys_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
   void kill_it() { kill(child_, SIGKILL); }
+  pid_t pid() const { return child_; }
 
   // The end of input, the rest of the output and how the process ended.
   Outcome finish() {

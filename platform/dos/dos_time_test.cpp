@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "testing/test_machine.h"
 
@@ -45,6 +50,61 @@ TEST(DosTime, TimesDosCannotNameGiveTheNearestStamp) {
   EXPECT_EQ(last.date, date(2107, 12, 31));
 }
 
+// Each field at its last value and at the first beyond it, and the calendar's leap rules
+// across the years DOS can name.
+TEST(DosTime, EachFieldTakesItsLastValueAndRefusesTheNext) {
+  const struct {
+    Stamp stamp;
+    bool valid;
+  } rows[] = {
+      {{date(1980, 1, 1), 0, 0}, true},
+      {{date(2107, 12, 31), time_of(23, 59, 58), 199}, true},
+      {{date(2024, 12, 31), 0, 0}, true},
+      {{date(2024, 0, 1), 0, 0}, false},
+      {{date(2024, 4, 30), 0, 0}, true},
+      {{date(2024, 4, 31), 0, 0}, false},
+      {{date(1980, 2, 29), 0, 0}, true},
+      {{date(2000, 2, 29), 0, 0}, true},  // a century divisible by 400
+      {{date(2100, 2, 29), 0, 0}, false},  // a century that is not
+      {{date(2023, 2, 28), 0, 0}, true},
+      {{date(2024, 1, 1), time_of(0, 0, 58), 100}, true},
+      {{date(2024, 1, 1), 0, 200}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "date " << row.stamp.date << " time " << row.stamp.time << " hundredths "
+                                    << int{row.stamp.hundredths});
+    const DosResult<timespec> host = dos_time::host_time_for(row.stamp);
+    ASSERT_EQ(bool(host), row.valid);
+    if (host) {
+      EXPECT_EQ(dos_time::stamp_for(*host), row.stamp);
+    }
+  }
+}
+
+// The host time of a moment of local time.
+timespec local(int year, int month, int day, int hours, int minutes, int seconds) {
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hours;
+  fields.tm_min = minutes;
+  fields.tm_sec = seconds;
+  fields.tm_isdst = -1;
+  return {std::mktime(&fields), 0};
+}
+
+// Either side of each end of the range: the moment just outside gives the end's stamp, the
+// one just inside its own.
+TEST(DosTime, EachEndOfTheRangeHoldsOnBothSides) {
+  constexpr Stamp first{date(1980, 1, 1), 0, 0};
+  constexpr Stamp last{date(2107, 12, 31), time_of(23, 59, 58), 199};
+  EXPECT_EQ(dos_time::stamp_for(local(1979, 12, 31, 23, 59, 59)), first);
+  EXPECT_EQ(dos_time::stamp_for(local(1980, 1, 1, 0, 0, 1)), (Stamp{date(1980, 1, 1), 0, 100}));
+  EXPECT_EQ(dos_time::stamp_for(local(2107, 12, 31, 23, 59, 58)), (Stamp{last.date, last.time, 0}));
+  EXPECT_EQ(dos_time::stamp_for(local(2108, 1, 1, 0, 0, 0)), last);
+}
+
 TEST(DosTime, FileTimesCountFrom1601) {
   EXPECT_EQ(dos_time::file_time_for({0, 0}), 116444736000000000ull);
   const timespec back = dos_time::host_time_for_file_time(116444736000000000ull + 12'345'678);
@@ -52,9 +112,70 @@ TEST(DosTime, FileTimesCountFrom1601) {
   EXPECT_EQ(back.tv_nsec, 234'567'800);
 }
 
+// Local time with summer time for as long as it lives: Central European time, an hour
+// ahead of UTC and two from the last Sunday of March, 02:00, to the last Sunday of October,
+// 03:00. Given by its rule, so that no zone database is needed.
+class ZoneWithSummerTime {
+ public:
+  ZoneWithSummerTime() {
+    if (const char* zone = std::getenv("TZ")) before_ = zone;
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+  }
+  ~ZoneWithSummerTime() {
+    if (before_) {
+      setenv("TZ", before_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  ZoneWithSummerTime(const ZoneWithSummerTime&) = delete;
+  ZoneWithSummerTime& operator=(const ZoneWithSummerTime&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// The host time of a moment given in UTC.
+std::time_t utc(std::chrono::year_month_day day, std::chrono::seconds time_of_day) {
+  return std::chrono::system_clock::to_time_t(std::chrono::sys_days(day) + time_of_day);
+}
+
+// A stamp is the local time of its moment: in winter an hour ahead of UTC, in summer two,
+// on each side of both switches.
+TEST(DosTime, StampsAreLocalTimeOnEachSideOfTheSummerTimeSwitch) {
+  using namespace std::chrono;
+  const ZoneWithSummerTime zone;
+  const struct {
+    const char* what;
+    Stamp stamp;
+    std::time_t host;
+  } rows[] = {
+      {"winter", {date(2023, 1, 15), time_of(14, 37, 42), 0}, utc(2023y / 1 / 15, hours(13) + minutes(37) + seconds(42))},
+      {"summer", {date(2023, 6, 15), time_of(14, 37, 42), 0}, utc(2023y / 6 / 15, hours(12) + minutes(37) + seconds(42))},
+      {"the last stamp before summer time", {date(2023, 3, 26), time_of(1, 59, 58), 0},
+       utc(2023y / 3 / 26, minutes(59) + seconds(58))},
+      {"the first stamp of summer time", {date(2023, 3, 26), time_of(3, 0, 0), 0}, utc(2023y / 3 / 26, hours(1))},
+      {"the last stamp before the hour that comes twice", {date(2023, 10, 29), time_of(1, 59, 58), 0},
+       utc(2023y / 10 / 28, hours(23) + minutes(59) + seconds(58))},
+      {"the first stamp after it", {date(2023, 10, 29), time_of(3, 0, 0), 0}, utc(2023y / 10 / 29, hours(2))},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const DosResult<timespec> host = dos_time::host_time_for(row.stamp);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->tv_sec, row.host);
+    EXPECT_EQ(dos_time::stamp_for({row.host, 0}), row.stamp);
+  }
+}
+
+// The stamps these set lie in summer and in winter.
 class TimeCalls : public ::testing::Test {
  protected:
   void SetUp() override { t.write_file("Long Name.sid", "PSID"); }
+
+  const ZoneWithSummerTime zone_;
 
   Stamp stamp_of_handle(uint16_t handle) {
     const Registers regs = t.call(0x5700, Regs().bx(handle));

@@ -107,6 +107,31 @@ TEST(LongNameFunctions, CreateKeepsTheCaseAndRenameMoves) {
   EXPECT_EQ(t.read_file("Exist.txt"), "abc");
 }
 
+// A long name holds at most 255 characters and a path at most 260, drive and all: a create
+// on each side of each limit.
+TEST(LongNameFunctions, ANameOf255AndAPathOf260AreTheLongest) {
+  const std::string directory(200, 'd');
+  const struct {
+    const char* what;
+    std::string name;
+    std::optional<DosError> error;
+  } limits[] = {
+      {"a name of 255", std::string(255, 'n'), std::nullopt},
+      {"a name of 256", std::string(256, 'n'), DosError::path_not_found},
+      {"a path of 260", "C:\\" + directory + "\\" + std::string(56, 'f'), std::nullopt},
+      {"a path of 261", "C:\\" + directory + "\\" + std::string(57, 'f'), DosError::path_not_found},
+  };
+  for (const auto& row : limits) {
+    SCOPED_TRACE(row.what);
+    TestMachine t;
+    t.make_directory(directory);
+    const Registers created = t.call(0x716C, row.name, open_action(0x10));
+    EXPECT_EQ(error_of(created), row.error);
+    if (!created.carry()) t.call(0x3E00, Regs().bx(created.ax));
+    EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(t.root()), {}), row.error ? 1 : 2);
+  }
+}
+
 TEST(LongNameFunctions, ClearingReadOnlyWithArchiveAllowsWriting) {
   TestMachine t;
   lay_tree(t);

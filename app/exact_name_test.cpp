@@ -1,0 +1,34 @@
+// The built binary given a name whose exact entry cannot be opened while another entry has
+// the same name in another letter case: the exact entry is the one named, so Velko shows the
+// disk error and the other file stays as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "testing/child_process.h"
+#include "testing/psid_image.h"
+#include "testing/temporary_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using inspector::Bytes;
+
+TEST(ExactName, ADanglingLinkOfTheExactNameIsNotTakenForItsTwin) {
+  const app::testing::TemporaryDirectory dir;
+  const Bytes image = inspector::psid_image();
+  std::ofstream(dir.path() / "TUNE.sid", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  fs::create_symlink("gone.sid", dir.path() / "Tune.sid");
+  const app::testing::Ended ended = app::testing::run_to_end(dir.path(), {"Tune.sid", "2"}, "");
+  ASSERT_TRUE(ended.status);
+  EXPECT_NE(ended.output.find(" Oops, there was a disk error! File \"Tune.sid\" may not exist!\n"), std::string::npos)
+      << ended.output;
+  std::ifstream in(dir.path() / "TUNE.sid", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), image);
+}
+
+}  // namespace
