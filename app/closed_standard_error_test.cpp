@@ -11,6 +11,7 @@
 #include "testing/running_velko.h"
 #include "testing/temporary_directory.h"
 
+namespace closed_standard_error_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,3 +35,4 @@ TEST(ClosedStandardError, ThePsidFileNeverBecomesDescriptorTwo) {
 }
 
 }  // namespace
+}  // namespace closed_standard_error_test

@@ -12,6 +12,7 @@
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
+namespace exact_name_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,3 +33,4 @@ TEST(ExactName, ADanglingLinkOfTheExactNameIsNotTakenForItsTwin) {
 }
 
 }  // namespace
+}  // namespace exact_name_test

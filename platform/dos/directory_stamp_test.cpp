@@ -12,6 +12,7 @@
 #include "testing/test_machine.h"
 
 namespace platform::dos {
+namespace directory_stamp_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,4 +105,5 @@ TEST(DirectoryStamp, AListingMadeSoonAfterTheDirectoryChangedIsNotUsedAgain) {
 }
 
 }  // namespace
+}  // namespace directory_stamp_test
 }  // namespace platform::dos
