@@ -49,6 +49,8 @@ class FileHandles {
   void close_all();
 
  private:
+  DosResult<> stamp_at_close(const OpenFile& file);
+
   HostFiles& host_;
   std::array<std::optional<OpenFile>, count> open_;
 };

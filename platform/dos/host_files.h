@@ -129,6 +129,10 @@ class HostFiles {
 
   DosResult<> set_modified(const std::string& path, const timespec& when);
   DosResult<> set_modified(int fd, const timespec& when);
+  // Gives the file the clock's time as its modification time. A clock that cannot be read
+  // leaves the time that the host gave the file's last write, a moment earlier, which is
+  // no reason to fail.
+  DosResult<> set_modified_now(int fd);
 
  private:
   host::Calls& calls_;
