@@ -122,7 +122,10 @@ class HostFiles {
   DosResult<> set_read_only(const std::string& path, const FileStatus& status, bool read_only);
   DosResult<> set_read_only(int fd, bool read_only);
   // Hidden, system and archive live in the extended attribute user.DOSATTRIB as text such
-  // as "0x20". nullopt: the entry carries none, or the file system keeps no such attributes.
+  // as "0x20", and the value is the whole set of them, as Samba reads it. Wine 8.0 writes
+  // only hidden and system there and takes every file for archive; a file it marked thus
+  // reads here without the archive bit, so that a value reads back as it was stored.
+  // nullopt: the entry carries none, or the file system keeps no such attributes.
   std::optional<uint8_t> stored_attributes(const std::string& path);
   DosResult<> store_attributes(const std::string& path, uint8_t attributes);
   DosResult<> store_attributes(int fd, uint8_t attributes);
