@@ -32,7 +32,7 @@ bool on_long_name_drive(DosKernel& kernel, Registers& regs, machine::FarPtr at) 
 
 // The drive that a handle's file lies on. A standard device, like a handle that is not
 // open, has none of its own and goes by the current drive, as a name without a drive does.
-int drive_of(DosKernel& kernel, const OpenFile* file) {
+int drive_of_handle(DosKernel& kernel, const OpenFile* file) {
   return file != nullptr && file->device == Device::none ? file->drive : kernel.paths().current_drive();
 }
 
@@ -227,7 +227,7 @@ void write_file_time(machine::RealMemory& memory, machine::FarPtr at, uint64_t f
 // 71A6h: the 52-byte record of the file behind handle BX at DS:DX.
 void handle_information(DosKernel& kernel, Registers& regs) {
   const OpenFile* file = kernel.handles().find(regs.bx);
-  if (!on_long_name_drive(kernel, regs, drive_of(kernel, file))) return;
+  if (!on_long_name_drive(kernel, regs, drive_of_handle(kernel, file))) return;
   if (file == nullptr) return fail(regs, DosError::invalid_handle);
   if (file->device != Device::none) return fail(regs, DosError::invalid_function);
   const DosResult<FileStatus> looked = kernel.host().status(file->fd);
