@@ -1,7 +1,8 @@
-// The runtime's short-name directory search (1Ah, 4Eh) and its expansion of an empty path
-// to the current directory (19h, 47h), which the path conversion falls back on.
+// The runtime's short-name directory search (1Ah, 4Eh, 4Fh) and its expansion of an empty
+// path to the current directory (19h, 47h), which the path conversion falls back on.
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "runtime/dos_route.h"
 #include "runtime/runtime.h"
@@ -19,19 +20,30 @@ constexpr size_t search_record_size = 43;
 constexpr size_t found_name_offset = 0x1E;
 constexpr size_t longest_found_name = 12;
 
+std::string found_name(const DosRoute& dos) {
+  std::array<uint8_t, search_record_size> found{};
+  dos.read_record(found);
+  const char* name = reinterpret_cast<const char*>(found.data() + found_name_offset);
+  return std::string(name, strnlen(name, longest_found_name));
+}
+
 }  // namespace
 
+// In a subdirectory DOS finds "." and ".." first, which name the directory and its parent
+// rather than an entry; the search goes on past them.
 LString Runtime::FindFirstName(const LString& pattern) {
   dos_.call_with_record(DosRoute::registers(0x1A00));
   platform::machine::Registers regs = DosRoute::registers(0x4E00);
   regs.cx = match_everything;
   regs = dos_.call_with_name(regs, pattern.view().substr(0, longest_pattern));
+  std::string name;
+  for (; !regs.carry(); regs = dos_.call(DosRoute::registers(0x4F00))) {
+    name = found_name(dos_);
+    if (name != "." && name != "..") break;
+  }
   dos_error = regs.carry() ? regs.ax : 0;
   if (regs.carry()) return {};
-  std::array<uint8_t, search_record_size> found{};
-  dos_.read_record(found);
-  const char* name = reinterpret_cast<const char*>(found.data() + found_name_offset);
-  return LString(std::string_view(name, strnlen(name, longest_found_name)));
+  return LString(name);
 }
 
 uint16_t Runtime::ExpandEmptyPath(LString& path) {

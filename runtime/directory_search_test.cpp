@@ -28,6 +28,19 @@ TEST_F(DirectorySearch, FindsTheShortNameOfTheFirstMatch) {
   EXPECT_EQ(rt.dos_error, code_of(DosError::path_not_found));
 }
 
+// DOS finds "." and ".." first in a subdirectory; the first match is an entry below it,
+// never the directory itself or its parent.
+TEST_F(DirectorySearch, TheFirstMatchIsNoDotEntry) {
+  write_file("Folder/INNER.TXT", "x");
+  std::filesystem::create_directories(host("Empty"));
+  EXPECT_EQ(rt.FindFirstName("FOLDER\\*.*").str(), "INNER.TXT");
+  EXPECT_EQ(rt.dos_error, 0);
+  EXPECT_EQ(rt.FindFirstName("FOLDER\\?").str(), "");
+  EXPECT_EQ(rt.dos_error, code_of(DosError::no_more_files));
+  EXPECT_EQ(rt.FindFirstName("EMPTY\\*.*").str(), "");
+  EXPECT_EQ(rt.dos_error, code_of(DosError::no_more_files));
+}
+
 TEST_F(DirectorySearch, PassesAtMost79CharactersOfThePattern) {
   pc.recorder().start();
   rt.FindFirstName(LString(std::string(100, '?')));

@@ -92,4 +92,12 @@ int FaultyCalls::pwrite(int fd, std::span<const uint8_t> bytes, off_t at, size_t
                          [&](std::span<const uint8_t> asked) { return posix_.pwrite(fd, asked, at, moved); });
 }
 
+int FaultyCalls::now(timespec& out) {
+  return unless_hit(HostCall::now, no_path, [&] {
+    if (!clock_) return posix_.now(out);
+    out = *clock_;
+    return 0;
+  });
+}
+
 }  // namespace platform::host

@@ -1,10 +1,11 @@
 // A test double of the host calls: every call goes to the host's own unless a fault armed
 // for it hits, and then fails with the fault's errno or, for a read or a write, moves fewer
 // bytes than asked. It records each call with the path it acts on, so that a clean run
-// lists the calls that a test can make fail.
+// lists the calls that a test can make fail. Its clock stands where a test sets it.
 #pragma once
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ class FaultyCalls final : public Calls {
   const std::vector<HostCallRecord>& recorded() const { return recorded_; }
   // The faults that have not hit all their calls yet.
   size_t armed() const { return faults_.size(); }
+  // The clock stands at this time from now on, so that a test decides when a thing happens.
+  void set_clock(const timespec& now) { clock_ = now; }
 
   VELKO_HOST_CALLS(VELKO_HOST_CALL_OVERRIDE, VELKO_HOST_CALL_OVERRIDE)
 
@@ -62,6 +65,7 @@ class FaultyCalls final : public Calls {
   ArmedFaults<HostCallFault> faults_;
   std::map<int, std::string> opened_;  // the path each open descriptor came from
   std::vector<HostCallRecord> recorded_;
+  std::optional<timespec> clock_;  // none: the host's own
 };
 
 }  // namespace platform::host

@@ -18,7 +18,7 @@ uint8_t of(HostFiles& host, const std::string& path, const FileStatus& status) {
   const std::optional<uint8_t> stored = host.stored_attributes(path);
   if (status.kind == FileKind::directory) return directory | (stored.value_or(0) & settable);
   // A file that carries no attributes, or lives where none are kept, is as DOS creates
-  // it: waiting to be archived.
+  // it: waiting to be archived. A stored value is the whole set, its archive bit included.
   const uint8_t kept = stored ? (*stored & (hidden | system | archive)) : archive;
   return kept | (status.read_only ? read_only : 0);
 }

@@ -30,8 +30,7 @@ DosResult<> FileHandles::close(uint16_t handle) {
   OpenFile* file = find(handle);
   if (file == nullptr) return DosError::invalid_handle;
   if (file->device != Device::none) return {};
-  // DOS writes a file's time stamp when it is closed; one set through the handle wins.
-  const DosResult<> stamped = file->stamp ? host_.set_modified(file->fd, *file->stamp) : DosResult<>{};
+  const DosResult<> stamped = stamp_at_close(*file);
   const DosResult<> closed = host_.close(file->fd, file->written);
   open_[handle].reset();
   return stamped ? closed : stamped;
@@ -41,6 +40,14 @@ void FileHandles::forget_sizes() {
   for (std::optional<OpenFile>& file : open_) {
     if (file) file->size.reset();
   }
+}
+
+// DOS writes a file's time stamp when it is closed: a file that was written takes the time
+// of its close, not of its last write, unless a stamp set through the handle wins.
+DosResult<> FileHandles::stamp_at_close(const OpenFile& file) {
+  if (file.stamp) return host_.set_modified(file.fd, *file.stamp);
+  if (file.written) return host_.set_modified_now(file.fd);
+  return {};
 }
 
 void FileHandles::close_all() {

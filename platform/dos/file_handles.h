@@ -56,6 +56,8 @@ class FileHandles {
   void forget_sizes();
 
  private:
+  DosResult<> stamp_at_close(const OpenFile& file);
+
   HostFiles& host_;
   std::array<std::optional<OpenFile>, count> open_;
 };

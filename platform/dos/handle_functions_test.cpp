@@ -10,6 +10,7 @@
 #include <string>
 
 #include "testing/faulty_calls.h"
+#include "testing/stamp_fixture.h"
 #include "testing/test_machine.h"
 
 namespace platform::dos {
@@ -122,6 +123,59 @@ TEST(HandleFunctions, OnlyTheFirstWriteAsksAfterTheName) {
   EXPECT_EQ(stats_of_the_name(), before + 1);
   t.call(0x3E00, Regs().bx(handle));
   EXPECT_EQ(t.read_file("TUNE.SID"), "XYiginal bytes");
+}
+
+// DOS stamps a file that was written with the time of its close, not of its last write: here
+// the write falls at 14:37:41 and the close at 14:37:42.1, across a two-second step. A stamp
+// set through the handle (5701h) after the write wins; a file that was not written keeps
+// its stamp. A clock that cannot be read leaves the stamp the host gave the last write.
+TEST(HandleFunctions, AWrittenFileTakesTheTimeOfItsClose) {
+  const std::time_t close_time = longname::stamp_time();
+  const std::time_t write_time = close_time - 1;
+  constexpr uint16_t write_clock = (14 << 11) | (37 << 5) | (40 / 2);
+  constexpr uint16_t set_date = ((2001 - 1980) << 9) | (1 << 5) | 1, set_clock = 12 << 11;
+  struct StampRow {
+    const char* what;
+    const char* steps;  // w: a write of one byte, s: 5701h
+    bool clock_fails;
+    uint16_t time, date;  // what 5700h gives after the close
+  };
+  const StampRow stamp_rows[] = {
+      {"written", "w", false, longname::stamp_clock, longname::stamp_date},
+      {"written, then stamped", "ws", false, set_clock, set_date},
+      {"not written", "", false, write_clock, longname::stamp_date},
+      {"written, the clock unreadable: the write's stamp stays", "w", true, write_clock, longname::stamp_date},
+  };
+  for (const StampRow& row : stamp_rows) {
+    SCOPED_TRACE(row.what);
+    host::FaultyCalls calls;
+    calls.set_clock({close_time, 100'000'000});
+    if (row.clock_fails) {
+      host::HostCallFault unreadable;
+      unreadable.call = host::HostCall::now;
+      calls.inject(unreadable);
+    }
+    TestMachineOptions options;
+    options.host_calls = &calls;
+    TestMachine t(options);
+    t.write_file("TUNE.SID", original);
+    longname::set_host_time(t.host("TUNE.SID"), write_time);
+    const uint16_t handle = t.call(0x3D02, "TUNE.SID").ax;
+    for (const char* step = row.steps; *step != '\0'; ++step) {
+      if (*step == 'w') {
+        ASSERT_EQ(write_one(t, handle, 'X').ax, 1);
+        longname::set_host_time(t.host("TUNE.SID"), write_time);  // as the host stamps the write
+      } else {
+        ASSERT_FALSE(t.call(0x5701, Regs().bx(handle).cx(set_clock).dx(set_date)).carry());
+      }
+    }
+    EXPECT_EQ(error_of(t.call(0x3E00, Regs().bx(handle))), std::nullopt);
+    const uint16_t again = t.call(0x3D00, "TUNE.SID").ax;
+    const machine::Registers stamp = t.call(0x5700, Regs().bx(again));
+    EXPECT_EQ(error_of(stamp), std::nullopt);
+    EXPECT_EQ(stamp.cx, row.time);
+    EXPECT_EQ(stamp.dx, row.date);
+  }
 }
 
 }  // namespace

@@ -335,4 +335,10 @@ DosResult<> HostFiles::set_modified(const std::string& path, const timespec& whe
 
 DosResult<> HostFiles::set_modified(int fd, const timespec& when) { return answer(calls_.set_modified(fd, when)); }
 
+DosResult<> HostFiles::set_modified_now(int fd) {
+  timespec now{};
+  if (calls_.now(now) != 0) return {};
+  return set_modified(fd, now);
+}
+
 }  // namespace platform::dos

@@ -123,13 +123,20 @@ class HostFiles {
   DosResult<> set_read_only(const std::string& path, const FileStatus& status, bool read_only);
   DosResult<> set_read_only(int fd, bool read_only);
   // Hidden, system and archive live in the extended attribute user.DOSATTRIB as text such
-  // as "0x20". nullopt: the entry carries none, or the file system keeps no such attributes.
+  // as "0x20", and the value is the whole set of them, as Samba reads it. Wine 8.0 writes
+  // only hidden and system there and takes every file for archive; a file it marked thus
+  // reads here without the archive bit, so that a value reads back as it was stored.
+  // nullopt: the entry carries none, or the file system keeps no such attributes.
   std::optional<uint8_t> stored_attributes(const std::string& path);
   DosResult<> store_attributes(const std::string& path, uint8_t attributes);
   DosResult<> store_attributes(int fd, uint8_t attributes);
 
   DosResult<> set_modified(const std::string& path, const timespec& when);
   DosResult<> set_modified(int fd, const timespec& when);
+  // Gives the file the clock's time as its modification time. A clock that cannot be read
+  // leaves the time that the host gave the file's last write, a moment earlier, which is
+  // no reason to fail.
+  DosResult<> set_modified_now(int fd);
 
  private:
   host::Calls& calls_;

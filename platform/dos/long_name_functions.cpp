@@ -16,13 +16,24 @@ using machine::Registers;
 constexpr NameStyle long_name = NameStyle::long_name;
 constexpr size_t longest_answer = 255;  // the 256 bytes of an answer area
 
-// The drive a name at `at` lies on has long names; if not, the call is answered 7100h. A
-// name too long for any path is left to the resolve to refuse.
-bool on_long_name_drive(DosKernel& kernel, Registers& regs, machine::FarPtr at) {
-  const DosResult<std::string> name = kernel.name_at(at);
-  if (!name || kernel.long_names_on(kernel.paths().drive_of(*name))) return true;
+// The drive a call acts on has long names; if not, the call is answered 7100h.
+bool on_long_name_drive(DosKernel& kernel, Registers& regs, int drive) {
+  if (kernel.long_names_on(drive)) return true;
   answer_unsupported(regs);
   return false;
+}
+
+// The same for the drive that a name at `at` lies on: the one it names, else the current
+// drive. A name too long for any path is left to the resolve to refuse.
+bool on_long_name_drive(DosKernel& kernel, Registers& regs, machine::FarPtr at) {
+  const DosResult<std::string> name = kernel.name_at(at);
+  return !name || on_long_name_drive(kernel, regs, kernel.paths().drive_of(*name));
+}
+
+// The drive that a handle's file lies on. A standard device, like a handle that is not
+// open, has none of its own and goes by the current drive, as a name without a drive does.
+int drive_of_handle(DosKernel& kernel, const OpenFile* file) {
+  return file != nullptr && file->device == Device::none ? file->drive : kernel.paths().current_drive();
 }
 
 void make_directory(DosKernel& kernel, Registers& regs) {
@@ -216,9 +227,9 @@ void write_file_time(machine::RealMemory& memory, machine::FarPtr at, uint64_t f
 // 71A6h: the 52-byte record of the file behind handle BX at DS:DX.
 void handle_information(DosKernel& kernel, Registers& regs) {
   const OpenFile* file = kernel.handles().find(regs.bx);
+  if (!on_long_name_drive(kernel, regs, drive_of_handle(kernel, file))) return;
   if (file == nullptr) return fail(regs, DosError::invalid_handle);
   if (file->device != Device::none) return fail(regs, DosError::invalid_function);
-  if (!kernel.long_names_on(file->drive)) return answer_unsupported(regs);
   const DosResult<FileStatus> looked = kernel.host().status(file->fd);
   if (!looked) return fail(regs, looked.error());
   const FileStatus& status = *looked;
@@ -240,8 +251,10 @@ void handle_information(DosKernel& kernel, Registers& regs) {
 }
 
 // 71A7h: BL = 0 turns the file time at DS:SI into the DOS date DX, time CX and
-// hundredths BH; BL = 1 turns those into the file time at ES:DI.
+// hundredths BH; BL = 1 turns those into the file time at ES:DI. It names no drive, so the
+// current drive tells whether there are long names.
 void file_time_conversion(DosKernel& kernel, Registers& regs) {
+  if (!on_long_name_drive(kernel, regs, kernel.paths().current_drive())) return;
   machine::RealMemory& memory = kernel.memory();
   if (regs.bl() == 0) {
     const uint64_t file_time = memory.read32(ds_si(regs)) | (uint64_t{memory.read32(ds_si(regs) + 4)} << 32);

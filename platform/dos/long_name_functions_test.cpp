@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos_time.h"
 #include "testing/faulty_calls.h"
+#include "testing/stamp_fixture.h"
 #include "testing/test_machine.h"
 
 namespace platform::dos {
@@ -251,6 +252,44 @@ TEST(LongNameFunctions, HandleCallsFollowTheDriveOfTheHandle) {
   EXPECT_FALSE(t.call(0x71A6, Regs(info).bx(on_c)).carry());
   EXPECT_EQ(Answer::of(t.call(0x71A6, Regs(info).bx(on_d))), Answer::unsupported());
   EXPECT_EQ(error_of(t.call(0x71A6, Regs(info).bx(17))), DosError::invalid_handle);
+}
+
+// Where a call names no drive (71A7h, and 71A6h on a standard device or a handle that is not
+// open), the current drive decides, as it does for a name without a drive letter; a file's
+// handle follows the drive of its file.
+TEST(LongNameFunctions, CallsWithoutADriveFollowTheCurrentDrive) {
+  TestMachineOptions options;
+  options.c_long_names = false;
+  options.extra_drives = {{'D', true}};
+  TestMachine t(options);
+  const uint16_t on_d = t.call(0x3C00, "D:D.TXT").ax;
+  const uint16_t record = machine::transfer_area::record.offset, answer = machine::transfer_area::answer.offset;
+  const Regs to_stamp = std::move(Regs().bx(0).si(record));
+  const Regs to_file_time = std::move(Regs().bx(1).cx(longname::stamp_clock).dx(longname::stamp_date).di(answer));
+  struct DriveRow {
+    const char* what;
+    char current;  // the current drive
+    uint16_t ax;
+    Registers regs;
+    Answer answer;
+  };
+  const DriveRow drive_rows[] = {
+      {"a device on a drive without long names", 'C', 0x71A6, Regs().bx(1).dx(record), Answer::unsupported()},
+      {"a handle not open there", 'C', 0x71A6, Regs().bx(17).dx(record), Answer::unsupported()},
+      {"a file on a drive with long names", 'C', 0x71A6, Regs().bx(on_d).dx(record), uint16_t{0x71A6}},
+      {"file time to DOS time there", 'C', 0x71A7, to_stamp, Answer::unsupported()},
+      {"DOS time to file time there", 'C', 0x71A7, to_file_time, Answer::unsupported()},
+      {"a device on a drive with long names", 'D', 0x71A6, Regs().bx(1).dx(record), DosError::invalid_function},
+      {"a handle not open there", 'D', 0x71A6, Regs().bx(17).dx(record), DosError::invalid_handle},
+      {"file time to DOS time there", 'D', 0x71A7, to_stamp, uint16_t{0x71A7}},
+      {"DOS time to file time there", 'D', 0x71A7, to_file_time, uint16_t{0x71A7}},
+  };
+  for (const DriveRow& row : drive_rows) {
+    SCOPED_TRACE(row.what + std::string(" (") + row.current + ":)");
+    t.call(0x0E00, Regs().dx(static_cast<uint16_t>(row.current - 'A')));
+    ASSERT_EQ(t.call(0x1900).al(), row.current - 'A');
+    EXPECT_EQ(Answer::of(t.call(row.ax, row.regs)), row.answer);
+  }
 }
 
 // 71A6h gives the host's birth time as the creation time (04h) where the file system keeps

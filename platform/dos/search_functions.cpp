@@ -2,6 +2,8 @@
 // matches short names with ? and * and the attribute mask; what it finds is written into
 // the disk transfer area as DOS lays it out.
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "platform/dos/dos_attributes.h"
 #include "platform/dos/dos_kernel.h"
@@ -35,7 +37,7 @@ bool admits(uint8_t mask, uint8_t attributes) {
   return (attributes & (attr::hidden | attr::system | attr::directory) & ~mask) == 0;
 }
 
-void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attributes, const FileStatus& status) {
+void write_found(DosKernel& kernel, std::string_view short_name, uint8_t attributes, const FileStatus& status) {
   machine::RealMemory& memory = kernel.memory();
   const machine::FarPtr dta = kernel.dta();
   const dos_time::Stamp stamp = dos_time::stamp_for(status.modified);
@@ -44,7 +46,35 @@ void write_found(DosKernel& kernel, const DirectoryEntry& entry, uint8_t attribu
   memory.write16(dta + found_date, stamp.date);
   memory.write32(dta + found_size, static_cast<uint32_t>(std::min<uint64_t>(status.size, 0xFFFFFFFF)));
   for (uint16_t i = 0; i < found_name_size; ++i) memory.write8(dta + static_cast<uint16_t>(found_name + i), 0);
-  memory.write_string(dta + found_name, entry.short_name);
+  memory.write_string(dta + found_name, short_name);
+}
+
+// A subdirectory's entries begin with "." and "..", itself and its parent, which a search
+// finds first when its mask lets directories through. DOS gives both the stamp written when
+// the subdirectory was made; here both carry the subdirectory's own stamp, the one that its
+// entry in the parent shows.
+constexpr std::string_view dot_entries[] = {".", ".."};
+
+size_t dots_of(const Search& search) { return search.subdirectory ? std::size(dot_entries) : 0; }
+
+bool found_dot(DosKernel& kernel, const Search& search, std::string_view dot) {
+  if (!admits(search.attributes, attr::directory) || !names::short_names::matches(search.pattern, dot)) return false;
+  DosResult<FileStatus> status = kernel.host().status(search.directory);
+  if (!status || status->kind != FileKind::directory) return false;
+  status->size = 0;
+  write_found(kernel, dot, attr::directory, *status);
+  return true;
+}
+
+bool found_entry(DosKernel& kernel, const Search& search, const DirectoryEntry& entry) {
+  if (!names::short_names::matches(search.pattern, entry.short_name)) return false;
+  const std::string path = joined(search.directory, entry.host_name);
+  const DosResult<FileStatus> status = kernel.host().status(path);
+  if (!status || status->kind == FileKind::missing) return false;
+  const uint8_t attributes = attr::of(kernel.host(), path, *status);
+  if (!admits(search.attributes, attributes)) return false;
+  write_found(kernel, entry.short_name, attributes, *status);
+  return true;
 }
 
 // Looks for the next match from entry `next` on and leaves the search's state in the DTA.
@@ -55,20 +85,18 @@ void continue_search(DosKernel& kernel, Registers& regs, uint16_t number, uint16
   // has nothing more to find.
   const DosResult<std::span<const DirectoryEntry>> entries = kernel.paths().names().entries(search->directory);
   if (!entries) return fail(regs, DosError::no_more_files);
-  for (size_t i = next; i < entries->size(); ++i) {
-    const DirectoryEntry& entry = (*entries)[i];
-    if (!names::short_names::matches(search->pattern, entry.short_name)) continue;
-    const std::string path = joined(search->directory, entry.host_name);
-    const DosResult<FileStatus> status = kernel.host().status(path);
-    if (!status || status->kind == FileKind::missing) continue;
-    const uint8_t attributes = attr::of(kernel.host(), path, *status);
-    if (!admits(search->attributes, attributes)) continue;
-    write_found(kernel, entry, attributes, *status);
+  // The position counts the dot entries first, then the directory's names.
+  const size_t dots = dots_of(*search);
+  const size_t end = dots + entries->size();
+  for (size_t i = next; i < end; ++i) {
+    const bool found =
+        i < dots ? found_dot(kernel, *search, dot_entries[i]) : found_entry(kernel, *search, (*entries)[i - dots]);
+    if (!found) continue;
     kernel.memory().write16(kernel.dta() + state_next, static_cast<uint16_t>(i + 1));
     regs.ax = 0;
     return succeed(regs);
   }
-  kernel.memory().write16(kernel.dta() + state_next, static_cast<uint16_t>(entries->size()));
+  kernel.memory().write16(kernel.dta() + state_next, static_cast<uint16_t>(end));
   fail(regs, DosError::no_more_files);
 }
 
@@ -98,7 +126,7 @@ void find_first(DosKernel& kernel, Registers& regs) {
   const DosResult<FileStatus> status = kernel.host().status(host_directory);
   if (!status || status->kind != FileKind::directory) return fail(regs, DosError::path_not_found);
   const std::string pattern = names::short_names::parse_classic(std::string_view(*name).substr(start));
-  const Search search{directory->drive, host_directory, pattern, regs.cl()};
+  const Search search{directory->drive, host_directory, pattern, regs.cl(), !directory->is_root()};
   const uint16_t number = kernel.searches().number_for(search);
   machine::RealMemory& memory = kernel.memory();
   for (uint16_t i = 0; i < state_size; ++i) memory.write8(kernel.dta() + i, 0);

@@ -2,6 +2,13 @@
 // the entry laid out in the disk transfer area, and its answers when nothing is found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "testing/stamp_fixture.h"
 #include "testing/test_machine.h"
 
 namespace platform::dos {
@@ -51,7 +58,7 @@ TEST_F(DirectorySearch, AnswersAsDos) {
       {"EXIST.TXT\\*.*", DosError::path_not_found, ""},
       {"*.XYZ", DosError::no_more_files, ""},
       {"MISSING.TXT", DosError::no_more_files, ""},
-      {"SUB\\*.*", DosError::no_more_files, ""},
+      {"SUB\\*.*", 0, "."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.pattern);
@@ -67,6 +74,58 @@ TEST_F(DirectorySearch, MaskLetsDirectoriesThroughOnlyWhenAsked) {
   const Registers after_last = t.call(0x4F00);
   EXPECT_EQ(error_of(after_last), DosError::no_more_files);
   EXPECT_TRUE(first("*.*", 0x08).carry()) << "no drive has a volume label";
+}
+
+// A subdirectory begins with "." and "..", which a mask with the directory bit finds first;
+// the root has neither.
+TEST_F(DirectorySearch, ASubdirectoryGivesItsDotEntriesFirstWhenDirectoriesAreAsked) {
+  t.write_file("SUB/INNER.TXT", "in");
+  t.make_directory("SUB/DEEPER");
+  struct Row {
+    const char* pattern;
+    uint16_t attributes;
+    std::vector<std::string> names;
+  };
+  const Row rows[] = {
+      {"SUB\\*.*", 0x10, {".", "..", "DEEPER", "INNER.TXT"}},
+      {"SUB\\*", 0x16, {".", "..", "DEEPER", "INNER.TXT"}},
+      {"SUB\\????????.???", 0x10, {".", "..", "DEEPER", "INNER.TXT"}},
+      {"SUB\\*.*", 0x00, {"INNER.TXT"}},
+      {"SUB\\*.*", 0x06, {"INNER.TXT"}},
+      {"SUB\\*.TXT", 0x10, {"INNER.TXT"}},
+      {"SUB\\DEEPER\\*.*", 0x10, {".", ".."}},
+      {"*.*", 0x10, {"EXIST.TXT", "LONGFILE.SID", "LONGFI~1.SID", "SUB"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pattern + std::string(" mask ") + std::to_string(row.attributes));
+    EXPECT_EQ(all(row.pattern, row.attributes), row.names);
+  }
+  ASSERT_FALSE(t.call(0x3B00, "SUB").carry());
+  EXPECT_EQ(all("*.*", 0x10), (std::vector<std::string>{".", "..", "DEEPER", "INNER.TXT"}))
+      << "the current directory is searched as any other";
+}
+
+// Both dot entries carry the directory bit alone, size 0 and the subdirectory's own stamp,
+// not the parent's.
+TEST_F(DirectorySearch, TheDotEntriesCarryTheSubdirectorysStamp) {
+  t.write_file("SUB/INNER.TXT", "in");
+  longname::set_host_time(t.host("SUB"), longname::stamp_time());
+  longname::set_host_time(t.root(), longname::stamp_time() - 86400 * 400);
+  for (const char* name : {".", ".."}) {
+    SCOPED_TRACE(name);
+    t.memory().write_string(dta + 0x1E, "XXXXXXXXXXXX");
+    const Registers found = std::string_view(name) == "." ? first("SUB\\*.*", 0x10) : t.call(0x4F00);
+    EXPECT_EQ(Answer::of(found), Answer(uint16_t{0}));
+    EXPECT_EQ(t.memory().read8(dta + 0x15), 0x10);
+    EXPECT_EQ(t.memory().read16(dta + 0x16), longname::stamp_clock);
+    EXPECT_EQ(t.memory().read16(dta + 0x18), longname::stamp_date);
+    EXPECT_EQ(t.memory().read32(dta + 0x1A), 0u);
+    std::array<uint8_t, 13> name_field{};
+    t.memory().read_block(dta + 0x1E, name_field);
+    std::array<uint8_t, 13> expected{};
+    std::copy_n(name, std::strlen(name), expected.begin());
+    EXPECT_EQ(name_field, expected) << "the name, then zeros to the end of the field";
+  }
 }
 
 TEST_F(DirectorySearch, HiddenEntriesNeedTheirBit) {

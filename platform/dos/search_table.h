@@ -13,6 +13,7 @@ struct Search {
   std::string directory;  // the host directory searched
   std::string pattern;    // parsed as the classic functions parse a name
   uint8_t attributes = 0;
+  bool subdirectory = false;  // not a drive's root: its entries begin with "." and ".."
   bool operator==(const Search&) const = default;
 };
 

@@ -16,9 +16,10 @@
 // double and the calls' names are made: a new call is a line here and its POSIX body in
 // posix_calls.cpp. Each line is CALL(name, faulty, (parameters), (arguments)); AGAIN gives
 // the call before it another form. The first parameter is the path or the descriptor the
-// call acts on. `faulty` says how FaultyCalls treats it: `fails` makes a fault fail it with
-// the fault's errno and nothing else; `own` has a body of its own in faulty_calls.cpp, since
-// the call hands out or takes back a descriptor, or moves bytes that a fault can cut short.
+// call acts on, for every call but the clock's. `faulty` says how FaultyCalls treats it:
+// `fails` makes a fault fail it with the fault's errno and nothing else; `own` has a body of
+// its own in faulty_calls.cpp, since the call hands out or takes back a descriptor, or moves
+// bytes that a fault can cut short, or reads the clock, which a test sets.
 #define VELKO_HOST_CALLS(CALL, AGAIN)                                                                             \
   CALL(stat, fails, (const std::string& path, struct stat& out), (path, out))                                     \
   CALL(lstat, fails, (const std::string& path, struct stat& out), (path, out))                                    \
@@ -52,7 +53,9 @@
   CALL(fsetxattr, fails, (int fd, const std::string& name, std::span<const char> value), (fd, name, value))       \
   /* The modification time alone; the access time is left as it is (utimensat, futimens). */                      \
   CALL(set_modified, fails, (const std::string& path, const timespec& when), (path, when))                        \
-  AGAIN(set_modified, fails, (int fd, const timespec& when), (fd, when))
+  AGAIN(set_modified, fails, (int fd, const timespec& when), (fd, when))                                          \
+  /* The real-time clock (clock_gettime), what a file written now is stamped with; it acts on no file. */          \
+  CALL(now, own, (timespec& out), (out))
 
 // What a line of the list makes in a class: the interface's method, or a method that
 // overrides it.

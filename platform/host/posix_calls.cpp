@@ -127,4 +127,6 @@ int PosixCalls::set_modified(int fd, const timespec& when) {
   return answer(::futimens(fd, times));
 }
 
+int PosixCalls::now(timespec& out) { return answer(::clock_gettime(CLOCK_REALTIME, &out)); }
+
 }  // namespace platform::host
