@@ -2,6 +2,7 @@
 // a terminal or a transcript shows the same lines as the model.
 #include "platform/console/screen_console.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::console {
@@ -26,28 +27,50 @@ void ScreenConsole::clear_screen() {
   device_->clear(screen_.attribute());
 }
 
-void ScreenConsole::write(std::string_view cp437_text) {
-  for (const char c : cp437_text) put(static_cast<uint8_t>(c));
-}
-
-void ScreenConsole::put(uint8_t code) {
-  switch (code) {
-    case control_code::backspace:
-      if (screen_.cursor_column() == 0) return;  // the model does not move
-      [[fallthrough]];
+namespace {
+bool is_control(char c) {
+  switch (static_cast<uint8_t>(c)) {
     case control_code::bell:
+    case control_code::backspace:
     case control_code::line_feed:
     case control_code::carriage_return:
-      screen_.put(code);
-      device_->control(code);
-      return;
-    default: {
-      const bool wraps = screen_.cursor_column() == Screen::columns - 1;
-      device_->glyph(code, screen_.attribute());
-      screen_.put(code);
-      if (wraps) device_->new_line();
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+// A text goes to the model and the device a stretch of glyphs at a time: each stretch ends
+// at a control code or at the end of the cursor's line, where the device is told of the wrap.
+void ScreenConsole::write(std::string_view cp437_text) {
+  while (!cp437_text.empty()) {
+    const size_t room = static_cast<size_t>(Screen::columns - screen_.cursor_column());
+    const std::string_view line = cp437_text.substr(0, room);
+    const auto glyphs = static_cast<size_t>(std::find_if(line.begin(), line.end(), is_control) - line.begin());
+    if (glyphs == 0) {
+      control(static_cast<uint8_t>(cp437_text.front()));
+      cp437_text.remove_prefix(1);
+    } else {
+      show(line.substr(0, glyphs));
+      cp437_text.remove_prefix(glyphs);
     }
   }
+}
+
+void ScreenConsole::put(uint8_t code) { write(std::string_view(reinterpret_cast<const char*>(&code), 1)); }
+
+void ScreenConsole::control(uint8_t code) {
+  if (code == control_code::backspace && screen_.cursor_column() == 0) return;  // the model does not move
+  screen_.put(code);
+  device_->control(code);
+}
+
+void ScreenConsole::show(std::string_view glyphs) {
+  const bool wraps = screen_.cursor_column() + static_cast<int>(glyphs.size()) == Screen::columns;
+  device_->glyphs(glyphs, screen_.attribute());
+  screen_.put_glyphs(glyphs);
+  if (wraps) device_->new_line();
 }
 
 void ScreenConsole::end_line() {

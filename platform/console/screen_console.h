@@ -32,6 +32,8 @@ class ScreenConsole : public Console, private keys::LineEcho {
 
  private:
   void put(uint8_t code);
+  void control(uint8_t code);
+  void show(std::string_view glyphs);
   std::string edit_line();
   void typed(uint8_t code) override { put(code); }
   void erased() override;
