@@ -47,7 +47,8 @@ void ScreenConsole::write(std::string_view cp437_text) {
   while (!cp437_text.empty()) {
     const size_t room = static_cast<size_t>(Screen::columns - screen_.cursor_column());
     const std::string_view line = cp437_text.substr(0, room);
-    const auto glyphs = static_cast<size_t>(std::find_if(line.begin(), line.end(), is_control) - line.begin());
+    const auto glyphs =
+        static_cast<size_t>(std::find_if(line.begin(), line.end(), is_control) - line.begin());
     if (glyphs == 0) {
       control(static_cast<uint8_t>(cp437_text.front()));
       cp437_text.remove_prefix(1);
@@ -58,10 +59,9 @@ void ScreenConsole::write(std::string_view cp437_text) {
   }
 }
 
-void ScreenConsole::put(uint8_t code) { write(std::string_view(reinterpret_cast<const char*>(&code), 1)); }
-
 void ScreenConsole::control(uint8_t code) {
-  if (code == control_code::backspace && screen_.cursor_column() == 0) return;  // the model does not move
+  // A backspace at the left edge does not move the model.
+  if (code == control_code::backspace && screen_.cursor_column() == 0) return;
   screen_.put(code);
   device_->control(code);
 }

@@ -31,11 +31,12 @@ class ScreenConsole : public Console, private keys::LineEcho {
   OutputDevice& device() { return *device_; }
 
  private:
-  void put(uint8_t code);
   void control(uint8_t code);
   void show(std::string_view glyphs);
   std::string edit_line();
-  void typed(uint8_t code) override { put(code); }
+  void typed(uint8_t code) override {
+    write(std::string_view(reinterpret_cast<const char*>(&code), 1));
+  }
   void erased() override;
 
   Screen screen_;
