@@ -11,7 +11,7 @@ namespace platform::console {
 namespace {
 class ModelOnly : public OutputDevice {
  public:
-  void glyph(uint8_t, uint8_t) override {}
+  void glyphs(std::string_view, uint8_t) override {}
   void control(uint8_t) override {}
   void new_line() override {}
   void clear(uint8_t) override {}

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/names/cp437.h"
+
 namespace platform::console {
 
 void write_all(int fd, std::string_view bytes) noexcept {
@@ -20,6 +22,11 @@ OutputBuffer::OutputBuffer(int fd) : fd_(fd) { pending_.reserve(piece); }
 
 void OutputBuffer::append(std::string_view bytes) {
   pending_.append(bytes);
+  if (pending_.size() >= piece) flush();
+}
+
+void OutputBuffer::append_glyphs(std::string_view codes) {
+  names::cp437::append_utf8(pending_, codes);
   if (pending_.size() >= piece) flush();
 }
 

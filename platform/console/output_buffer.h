@@ -18,6 +18,8 @@ class OutputBuffer {
 
   void append(std::string_view bytes);
   void append(char byte) { append(std::string_view(&byte, 1)); }
+  // Code page 437 codes, each as its UTF-8 glyph.
+  void append_glyphs(std::string_view codes);
   // Writes out what is held; a descriptor that refuses output loses it, as a screen that
   // is gone would.
   void flush();

@@ -2,6 +2,7 @@
 // terminal, to plain text or to nothing when the model itself is all there is.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace platform::console {
 
@@ -9,8 +10,9 @@ class OutputDevice {
  public:
   virtual ~OutputDevice() = default;
 
-  // A cell was written at the cursor with this attribute and the cursor moved on.
-  virtual void glyph(uint8_t code, uint8_t attribute) = 0;
+  // Cells were written at the cursor with these codes and this attribute, all on the
+  // cursor's line, and the cursor moved past them.
+  virtual void glyphs(std::string_view codes, uint8_t attribute) = 0;
   // 7, 8, 10 or 13 acted on the model (8 only when the cursor did move).
   virtual void control(uint8_t code) = 0;
   // The cursor went to the start of the next line: a wrap past column 80 or an end_line.

@@ -12,7 +12,7 @@ class PlainDevice : public OutputDevice {
   // on_terminal: the keys come one at a time and their echo is taken back on the screen.
   PlainDevice(int out_fd, bool on_terminal) : out_(out_fd), on_terminal_(on_terminal) {}
 
-  void glyph(uint8_t code, uint8_t attribute) override;
+  void glyphs(std::string_view codes, uint8_t) override { out_.append_glyphs(codes); }
   void control(uint8_t code) override { out_.append(static_cast<char>(code)); }
   void new_line() override { out_.append('\n'); }
   // A transcript has no screen to wipe; what follows simply comes after.

@@ -43,12 +43,25 @@ bool Screen::put(uint8_t code) {
       cursor_column_ = 0;
       return false;
     default:
-      cell(cursor_row_, cursor_column_) = Cell{code, attribute()};
-      if (++cursor_column_ == columns) {
-        cursor_column_ = 0;
-        line_feed();
-      }
+      put_glyphs(std::string_view(reinterpret_cast<const char*>(&code), 1));
       return false;
+  }
+}
+
+// A line's worth of cells at a time, in one attribute.
+void Screen::put_glyphs(std::string_view codes) {
+  const uint8_t now = attribute();
+  while (!codes.empty()) {
+    const size_t room = static_cast<size_t>(columns - cursor_column_);
+    const size_t length = std::min(room, codes.size());
+    Cell* at = &cell(cursor_row_, cursor_column_);
+    for (const char code : codes.substr(0, length)) *at++ = Cell{static_cast<uint8_t>(code), now};
+    codes.remove_prefix(length);
+    cursor_column_ += static_cast<int>(length);
+    if (cursor_column_ == columns) {
+      cursor_column_ = 0;
+      line_feed();
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform::console {
 
@@ -35,6 +36,9 @@ class Screen {
   // Puts one code at the cursor: 7 bell, 8 cursor left, 10 line feed, 13 carriage return
   // act; every other code is a glyph. Returns true for the bell.
   bool put(uint8_t code);
+  // Puts every code of the text at the cursor as its glyph, control codes included, with
+  // the wraps and scrolls that putting them one by one makes.
+  void put_glyphs(std::string_view codes);
   // The line editor's erase: the cursor moves one cell back (from column 0 to the last
   // column of the line above) and that cell becomes a blank in the current colours.
   void erase_back();

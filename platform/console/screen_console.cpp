@@ -2,6 +2,7 @@
 // a terminal or a transcript shows the same lines as the model.
 #include "platform/console/screen_console.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::console {
@@ -41,7 +42,8 @@ void ScreenConsole::paint() {
                                      : screen_.cursor_column();
     for (int column = 0; column < end; ++column) {
       const Cell& cell = screen_.at(row, column);
-      device_->glyph(cell.character, cell.attribute);
+      const char code = static_cast<char>(cell.character);
+      device_->glyphs(std::string_view(&code, 1), cell.attribute);
     }
     if (row < cursor_row) device_->new_line();
   }
@@ -52,38 +54,67 @@ void ScreenConsole::clear_screen() {
   to_devices(true, [&](OutputDevice& device) { device.clear(screen_.attribute()); });
 }
 
-void ScreenConsole::write(std::string_view cp437_text) {
-  for (const char c : cp437_text) put(static_cast<uint8_t>(c), false);
-}
+void ScreenConsole::write(std::string_view cp437_text) { put(cp437_text, false); }
 
-void ScreenConsole::put(uint8_t code, bool echo) {
-  switch (code) {
-    case control_code::backspace:
-      if (screen_.cursor_column() == 0) return;  // the model does not move
-      [[fallthrough]];
+namespace {
+bool is_control(char c) {
+  switch (static_cast<uint8_t>(c)) {
     case control_code::bell:
+    case control_code::backspace:
     case control_code::line_feed:
     case control_code::carriage_return:
-      screen_.put(code);
-      to_devices(!echo, [&](OutputDevice& device) { device.control(code); });
-      return;
-    default: {
-      const bool wraps = screen_.cursor_column() == Screen::columns - 1;
-      const uint8_t attribute = screen_.attribute();
-      screen_.put(code);
-      to_devices(!echo, [&](OutputDevice& device) {
-        device.glyph(code, attribute);
-        if (wraps) device.new_line();
-      });
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+// A text goes to the model and the devices a stretch of glyphs at a time: each stretch ends
+// at a control code or at the end of the cursor's line, where the devices are told of the
+// wrap.
+void ScreenConsole::put(std::string_view cp437_text, bool echo) {
+  while (!cp437_text.empty()) {
+    const size_t room = static_cast<size_t>(Screen::columns - screen_.cursor_column());
+    const std::string_view line = cp437_text.substr(0, room);
+    const auto glyphs =
+        static_cast<size_t>(std::find_if(line.begin(), line.end(), is_control) - line.begin());
+    if (glyphs == 0) {
+      control(static_cast<uint8_t>(cp437_text.front()), echo);
+      cp437_text.remove_prefix(1);
+    } else {
+      show(line.substr(0, glyphs), echo);
+      cp437_text.remove_prefix(glyphs);
     }
   }
 }
 
+void ScreenConsole::control(uint8_t code, bool echo) {
+  // A backspace at the left edge does not move the model.
+  if (code == control_code::backspace && screen_.cursor_column() == 0) return;
+  screen_.put(code);
+  to_devices(!echo, [&](OutputDevice& device) { device.control(code); });
+}
+
+void ScreenConsole::show(std::string_view glyphs, bool echo) {
+  const bool wraps = screen_.cursor_column() + static_cast<int>(glyphs.size()) == Screen::columns;
+  const uint8_t attribute = screen_.attribute();
+  screen_.put_glyphs(glyphs);
+  to_devices(!echo, [&](OutputDevice& device) {
+    device.glyphs(glyphs, attribute);
+    if (wraps) device.new_line();
+  });
+}
+
 // The typed line as the screen broke it, from the column where it was typed.
 void ScreenConsole::transcribe(std::string_view line, int column) {
-  for (const char c : line) {
-    transcript_->glyph(static_cast<uint8_t>(c), screen_.attribute());
-    if (++column == Screen::columns) {
+  while (!line.empty()) {
+    const size_t room = static_cast<size_t>(Screen::columns - column);
+    const std::string_view piece = line.substr(0, room);
+    transcript_->glyphs(piece, screen_.attribute());
+    line.remove_prefix(piece.size());
+    column += static_cast<int>(piece.size());
+    if (column == Screen::columns) {
       transcript_->new_line();
       column = 0;
     }

@@ -38,9 +38,11 @@ class ScreenConsole : public Console, private keys::LineEcho {
   void show_also_on(std::unique_ptr<OutputDevice> view);
 
  private:
-  // `echo`: the code is a typed key's echo, which the screen's device alone shows; what the
+  // `echo`: the text is a typed key's echo, which the screen's device alone shows; what the
   // program writes reaches the transcript too.
-  void put(uint8_t code, bool echo);
+  void put(std::string_view cp437_text, bool echo);
+  void control(uint8_t code, bool echo);
+  void show(std::string_view glyphs, bool echo);
   template <typename Event>
   void to_devices(bool with_transcript, const Event& event) {
     event(*device_);
@@ -49,7 +51,7 @@ class ScreenConsole : public Console, private keys::LineEcho {
   void paint();
   void transcribe(std::string_view line, int column);
   std::string edit_line();
-  void typed(uint8_t code) override { put(code, true); }
+  void typed(uint8_t code) override { put(std::string_view(reinterpret_cast<const char*>(&code), 1), true); }
   void erased() override;
 
   Screen screen_;

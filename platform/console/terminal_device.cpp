@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "platform/names/cp437.h"
-
 namespace platform::console {
 
 namespace {
@@ -34,9 +32,9 @@ void TerminalDevice::use(uint8_t attribute) {
   attribute_.store(attribute);
 }
 
-void TerminalDevice::glyph(uint8_t code, uint8_t attribute) {
+void TerminalDevice::glyphs(std::string_view codes, uint8_t attribute) {
   use(attribute);
-  out_.append(names::cp437::glyph(code));
+  out_.append_glyphs(codes);
 }
 
 // The terminal fills a cleared screen with the background colour in use.

@@ -16,7 +16,7 @@ class TerminalDevice : public OutputDevice {
   // Without colours, no colour or blink sequence is sent; clearing and the cursor's moves are.
   TerminalDevice(int out_fd, bool colours) : out_(out_fd), colours_(colours) {}
 
-  void glyph(uint8_t code, uint8_t attribute) override;
+  void glyphs(std::string_view codes, uint8_t attribute) override;
   void control(uint8_t code) override { out_.append(static_cast<char>(code)); }
   void new_line() override { out_.append("\r\n"); }
   void clear(uint8_t attribute) override;

@@ -90,10 +90,10 @@ TEST(TerminalDevice, ForgottenAttributesAreSelectedAgainByTheNextGlyph) {
   ASSERT_EQ(::pipe(fds), 0);
   {
     TerminalDevice device(fds[1], true);
-    device.glyph('a', 0x0C);
-    device.glyph('b', 0x0C);
+    device.glyphs("a", 0x0C);
+    device.glyphs("b", 0x0C);
     device.forget_attributes();
-    device.glyph('c', 0x0C);
+    device.glyphs("c", 0x0C);
   }
   char bytes[64] = {};
   const ssize_t n = ::read(fds[0], bytes, sizeof bytes);
@@ -111,6 +111,38 @@ TEST(TerminalDevice, MirrorsTheWrapAndTheLineEndsWithCrLf) {
   terminal.console().end_line();
   EXPECT_EQ(terminal.bytes(), std::string(light_grey) + std::string(80, '=') + "\r\nz\r\n" +
                                   std::string(80, '-') + "\r\n\r\n");
+}
+
+// A text written at once reaches the terminal and the screen as its codes written one at a
+// time do: across wraps, a scroll on the bottom line, control codes and a colour change.
+TEST(TerminalDevice, ATextAtOnceShowsAsItsCodesOneByOne) {
+  const std::string texts[] = {
+      std::string(79, '.') + "ab\x01\xB0" + std::string(170, 'x') + "\r\n",
+      "tab\tend\bX\b\b\b\b\b\b\b\bY\a\n\n\x7F\xFF" + std::string(1, '\0'),
+      std::string(25 * 80 + 7, 'z') + "\xC9\xCD\xBB",
+  };
+  for (const std::string& text : texts) {
+    const size_t half = text.size() / 2;
+    TerminalBytes whole, by_code;
+    whole.console().set_text_colour(12);
+    whole.console().write(std::string_view(text).substr(0, half));
+    whole.console().set_text_colour(27);
+    whole.console().write(std::string_view(text).substr(half));
+    for (size_t at = 0; at < text.size(); ++at) {
+      by_code.console().set_text_colour(at < half ? 12 : 27);
+      by_code.console().write(std::string_view(text).substr(at, 1));
+    }
+    const Screen& a = whole.console().screen();
+    const Screen& b = by_code.console().screen();
+    for (int row = 0; row < Screen::rows; ++row) {
+      for (int column = 0; column < Screen::columns; ++column) {
+        ASSERT_EQ(a.at(row, column), b.at(row, column)) << text << " at " << row << "," << column;
+      }
+    }
+    EXPECT_EQ(a.cursor_row(), b.cursor_row()) << text;
+    EXPECT_EQ(a.cursor_column(), b.cursor_column()) << text;
+    EXPECT_EQ(whole.bytes(), by_code.bytes()) << text;
+  }
 }
 
 TEST(TerminalDevice, BackspaceAtTheLeftEdgeSendsNothing) {

@@ -115,8 +115,23 @@ std::optional<uint8_t> from_unicode(char32_t c) {
 std::string to_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) out += glyph(static_cast<uint8_t>(c));
+  append_utf8(out, text);
   return out;
+}
+
+// Most text is printable ASCII, whose codes are their own glyphs: such a stretch is
+// copied whole, and only the codes around it are looked up.
+void append_utf8(std::string& out, std::string_view text) {
+  const auto own_glyph = [](char c) { return c >= 0x20 && c < 0x7F; };
+  while (!text.empty()) {
+    const auto plain = std::find_if_not(text.begin(), text.end(), own_glyph);
+    const auto length = static_cast<size_t>(plain - text.begin());
+    out.append(text.data(), length);
+    text.remove_prefix(length);
+    if (text.empty()) return;
+    out += glyph(static_cast<uint8_t>(text.front()));
+    text.remove_prefix(1);
+  }
 }
 
 std::optional<std::string> from_utf8(std::string_view text) {

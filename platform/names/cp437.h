@@ -15,6 +15,8 @@ std::string_view glyph(uint8_t code);
 std::optional<uint8_t> from_unicode(char32_t c);
 // A whole CP437 text as UTF-8 glyphs.
 std::string to_utf8(std::string_view text);
+// The same glyphs added to the end of out, for output that gathers many texts.
+void append_utf8(std::string& out, std::string_view text);
 // A whole UTF-8 text as CP437; nullopt when a character has no CP437 form or the UTF-8 is
 // malformed.
 std::optional<std::string> from_utf8(std::string_view text);

@@ -107,6 +107,22 @@ TEST(Cp437, ToUtf8ShowsControlCodesAsPictures) {
   EXPECT_EQ(to_utf8(std::string("A\0\x07\x1B\xFE", 5)), "A •←■");
 }
 
+// Every code in one text, printable stretches between the others, gives each code's glyph
+// after what the output held.
+TEST(Cp437, AppendUtf8AddsTheGlyphOfEveryCodeAfterWhatIsThere) {
+  std::string text;
+  std::string expected = "held";
+  for (int code = 0; code < 256; ++code) {
+    text.push_back(static_cast<char>(code));
+    expected += glyph(static_cast<uint8_t>(code));
+  }
+  text += "plain end";
+  expected += "plain end";
+  std::string out = "held";
+  append_utf8(out, text);
+  EXPECT_EQ(out, expected);
+}
+
 }  // namespace
 }  // namespace cp437_test
 }  // namespace platform::names::cp437
