@@ -50,13 +50,15 @@ DosResult<std::optional<std::string>> first_match(const DosResult<std::span<cons
 // form can match a short name and no long name, and only then are the directory's short
 // names needed. An entry without a long name is reached by its alias alone.
 DosResult<std::optional<std::string>> listed_match(ShortNameCache& names, const std::string& directory,
-                                                   std::string_view component, NameStyle style) {
+                                                   std::string_view component, NameStyle style,
+                                                   const FileStatus* seen) {
   if (style == NameStyle::classic) {
-    return first_match(names.entries(directory), [&](const DirectoryEntry& e) { return e.short_name == component; });
+    return first_match(names.entries(directory, seen),
+                       [&](const DirectoryEntry& e) { return e.short_name == component; });
   }
-  DosResult<std::optional<std::string>> found = names.long_name_match(directory, component);
+  DosResult<std::optional<std::string>> found = names.long_name_match(directory, component, seen);
   if (!found || *found || !names::short_names::has_alias_form(component)) return found;
-  return first_match(names.entries(directory), [&](const DirectoryEntry& e) {
+  return first_match(names.entries(directory, seen), [&](const DirectoryEntry& e) {
     return names::short_names::equal_ignoring_case(e.short_name, component);
   });
 }
@@ -125,6 +127,9 @@ int DosPaths::drive_of(std::string_view dos_path) const {
   return drive(number) != nullptr ? number : -1;
 }
 
+// Each level is looked up in the directory that the level before reached, and the status
+// read on the way to a directory tells the names of that directory whether it changed, so
+// that no directory of the path is asked for twice.
 DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style) {
   Location out;
   out.drive = drive_of(dos_path);
@@ -134,20 +139,27 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
   const std::vector<std::string> parts = split(rest);
   if (parts.empty() && !absolute) return DosError::path_not_found;
   std::vector<std::string> directories;
+  FileStatus reached;  // the status of the directory reached, when the walk read it
   if (!absolute) {
-    DosResult<std::vector<std::string>> current = current_directory(out.drive);
+    DosResult<std::vector<std::string>> current = current_directory(out.drive, &reached);
     if (!current) return current.error();
     directories = std::move(*current);
   }
+  std::string here = host_path(out.drive, directories);
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::string component = style == NameStyle::classic ? names::short_names::parse_classic(parts[i]) : parts[i];
     if (component == "." || component == "..") {
       // ".." at a drive's root stays at the root, as DOS does.
-      if (component == ".." && !directories.empty()) directories.pop_back();
+      if (component == ".." && !directories.empty()) {
+        directories.pop_back();
+        here = host_path(out.drive, directories);
+        reached = {};
+      }
       continue;
     }
-    DosResult<std::optional<Match>> found = lookup(host_path(out.drive, directories), component, style);
+    const FileStatus* seen = reached.kind == FileKind::directory ? &reached : nullptr;
+    DosResult<std::optional<Match>> found = lookup(here, component, style, seen);
     if (!found) return on_the_way(found.error());
     if (last) {
       out.dos_name = component;
@@ -159,8 +171,15 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
     }
     if (!*found) return DosError::path_not_found;
     Match& match = **found;
+    here = joined(here, match.host_name);
     directories.push_back(std::move(match.host_name));
-    if (!is_directory(match.status, host_path(out.drive, directories))) return DosError::path_not_found;
+    // A directory on the way whose status the host will not give is not known to be one.
+    if (match.status.kind == FileKind::missing) {
+      const DosResult<FileStatus> status = host_.status(here);
+      match.status = status ? *status : FileStatus{};
+    }
+    if (match.status.kind != FileKind::directory) return DosError::path_not_found;
+    reached = match.status;
   }
   // The path ends in "." or "..", or names the root: the directory reached is the target.
   out.exists = true;
@@ -170,13 +189,6 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
   }
   out.directories = std::move(directories);
   return out;
-}
-
-// A directory on the way whose status the host will not give is not known to be one.
-bool DosPaths::is_directory(const FileStatus& known, const std::string& path) {
-  if (known.kind != FileKind::missing) return known.kind == FileKind::directory;
-  const DosResult<FileStatus> status = host_.status(path);
-  return status && status->kind == FileKind::directory;
 }
 
 std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
@@ -198,7 +210,7 @@ std::string DosPaths::host_directory(const Location& at) const { return host_pat
 // against the directory's names, since an entry's alias need not be the host name of the
 // same letters.
 DosResult<std::optional<Match>> DosPaths::lookup(const std::string& directory, std::string_view component,
-                                                 NameStyle style) {
+                                                 NameStyle style, const FileStatus* seen) {
   if (!std::all_of(component.begin(), component.end(), names::cp437::is_long_name_code)) return std::nullopt;
   if (style == NameStyle::long_name) {
     std::string host_name = names::cp437::to_utf8(component);
@@ -206,7 +218,7 @@ DosResult<std::optional<Match>> DosPaths::lookup(const std::string& directory, s
     const DosResult<FileStatus> status = host_.status(joined(directory, host_name));
     if (status && status->kind != FileKind::missing) return Match{std::move(host_name), *status};
   }
-  DosResult<std::optional<std::string>> listed = listed_match(names_, directory, component, style);
+  DosResult<std::optional<std::string>> listed = listed_match(names_, directory, component, style, seen);
   if (!listed) return listed.error();
   if (!*listed) return std::nullopt;
   return Match{std::move(**listed), {}};
@@ -272,22 +284,24 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
 }
 
 // The short names of a directory are needed only for the classic names and for the entries
-// that have no long name.
+// that have no long name; a long name is the entry's own when its lookup finds that entry.
 DosResult<std::optional<std::string>> DosPaths::dos_name(const std::string& directory, const std::string& host_name,
                                                          NameStyle style) {
-  const DosResult<std::span<const DirectoryEntry>> listed = names_.listing(directory);
-  if (!listed) return listed.error();
-  const DirectoryEntry* entry = find_host_name(*listed, host_name);
-  if (entry == nullptr) return std::nullopt;
-  if (style == NameStyle::long_name && entry->long_name) return *entry->long_name;
+  std::optional<std::string> long_name = names::cp437::name_from_utf8(host_name);
+  if (style == NameStyle::long_name && long_name) {
+    const DosResult<std::optional<std::string>> match = names_.long_name_match(directory, *long_name);
+    if (!match) return match.error();
+    if (*match != host_name) return std::nullopt;
+    return long_name;
+  }
   const DosResult<std::span<const DirectoryEntry>> named = names_.entries(directory);
   if (!named) return named.error();
-  entry = find_host_name(*named, host_name);
+  const DirectoryEntry* entry = find_host_name(*named, host_name);
   if (entry == nullptr) return std::nullopt;
   return entry->short_name;
 }
 
-DosResult<std::vector<std::string>> DosPaths::current_directory(int drive_number) {
+DosResult<std::vector<std::string>> DosPaths::current_directory(int drive_number, FileStatus* seen) {
   const Drive& at = *drives_[slot(drive_number)];
   if (at.started_in) {
     // The process's own working directory can be removed, or moved and another put in its
@@ -299,6 +313,7 @@ DosResult<std::vector<std::string>> DosPaths::current_directory(int drive_number
         status->inode != at.started_in->inode) {
       return DosError::path_not_found;
     }
+    if (seen != nullptr) *seen = *status;
   }
   return at.current;
 }

@@ -273,9 +273,11 @@ TEST(ShortNameCache, AFileMadeInTheTickOfTheListingIsSeen) {
   EXPECT_TRUE(reachable(t, "OTHER.SID"));
 }
 
-// Alpha comes to a directory whose names were listed but whose aliases nobody asked for
-// yet: Beta keeps the alias it had before Alpha came, whoever made Alpha. The machine's own
-// rename and delete then free their aliases for the next name, as on a FAT volume.
+// Alpha comes to a directory where a long name was looked up but whose aliases nobody asked
+// for yet. Made by the machine, it takes the alias it would have taken had Beta been named
+// before it came; made by another program, it is simply there when the aliases are first
+// given, in sorted order. The machine's own rename and delete then free their aliases for
+// the next name, as on a FAT volume.
 TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstListing) {
   for (const bool by_the_machine : {true, false}) {
     SCOPED_TRACE(by_the_machine ? "made by the machine" : "made by another program");
@@ -287,8 +289,8 @@ TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstListing) {
     } else {
       t.write_file("Longfile Alpha.sid", "");
     }
-    EXPECT_EQ(path_form(t, 1, "longfile beta.sid"), "C:\\LONGFI~1.SID");
-    EXPECT_EQ(path_form(t, 1, "longfile alpha.sid"), "C:\\LONGFI~2.SID");
+    EXPECT_EQ(path_form(t, 1, "longfile beta.sid"), by_the_machine ? "C:\\LONGFI~1.SID" : "C:\\LONGFI~2.SID");
+    EXPECT_EQ(path_form(t, 1, "longfile alpha.sid"), by_the_machine ? "C:\\LONGFI~2.SID" : "C:\\LONGFI~1.SID");
   }
   TestMachine t;
   for (const char* name : {"Longfile Alpha.sid", "Longfile Beta.sid"}) t.write_file(name, "");
