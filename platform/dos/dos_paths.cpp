@@ -26,6 +26,12 @@ std::vector<std::string> split(std::string_view path, std::string_view separator
   return parts;
 }
 
+// A name added to a host path as joined adds it.
+void add_component(std::string& path, std::string_view name) {
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+}
+
 // A directory on the way that is gone is a path that is not found.
 DosError on_the_way(DosError error) { return error == DosError::file_not_found ? DosError::path_not_found : error; }
 
@@ -171,7 +177,7 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
     }
     if (!*found) return DosError::path_not_found;
     Match& match = **found;
-    here = joined(here, match.host_name);
+    add_component(here, match.host_name);
     directories.push_back(std::move(match.host_name));
     // A directory on the way whose status the host will not give is not known to be one.
     if (match.status.kind == FileKind::missing) {
@@ -191,13 +197,19 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
   return out;
 }
 
-std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
+// A path is made in one string, as joined would join its components one by one.
+std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components,
+                                std::string_view last) const {
   std::string path = drive(drive_number)->root;
-  for (const std::string& component : components) path = joined(path, component);
+  size_t size = path.size() + last.size() + 1;
+  for (const std::string& component : components) size += component.size() + 1;
+  path.reserve(size);
+  for (const std::string& component : components) add_component(path, component);
+  if (!last.empty()) add_component(path, last);
   return path;
 }
 
-std::string DosPaths::host_path(const Location& at) const { return host_path(at.drive, at.components()); }
+std::string DosPaths::host_path(const Location& at) const { return host_path(at.drive, at.directories, at.host_name); }
 
 std::string DosPaths::host_directory(const Location& at) const { return host_path(at.drive, at.directories); }
 
@@ -205,14 +217,15 @@ std::string DosPaths::host_directory(const Location& at) const { return host_pat
 // names no entry: no long name holds it and no short name either, and the host name of the
 // same bytes has its alias alone, so a wildcard is never matched as a literal character.
 // Every other code has exactly one host form, its glyph, so a long name as written is the
-// host entry of the same bytes and the host is asked for that one entry; the directory's
-// listing is needed only for a name not found that way. Short names are always matched
+// host entry of the same bytes and the host is asked for that one entry, unless the names
+// kept of the unchanged directory show that it holds none; the directory's listing is
+// needed only for a name not found that way. Short names are always matched
 // against the directory's names, since an entry's alias need not be the host name of the
 // same letters.
 DosResult<std::optional<Match>> DosPaths::lookup(const std::string& directory, std::string_view component,
                                                  NameStyle style, const FileStatus* seen) {
   if (!std::all_of(component.begin(), component.end(), names::cp437::is_long_name_code)) return std::nullopt;
-  if (style == NameStyle::long_name) {
+  if (style == NameStyle::long_name && !names_.lacks(directory, component, seen)) {
     std::string host_name = names::cp437::to_utf8(component);
     // Not there as written, or the host would not say: then the names decide.
     const DosResult<FileStatus> status = host_.status(joined(directory, host_name));

@@ -72,7 +72,8 @@ class DosPaths {
   DosResult<Location> resolve(std::string_view dos_path, NameStyle style);
   std::string host_path(const Location& at) const;
   std::string host_directory(const Location& at) const;  // of the directory holding it
-  std::string host_path(int drive, const std::vector<std::string>& components) const;
+  // The host path of components below a drive's root, and of `last` below them if it is given.
+  std::string host_path(int drive, const std::vector<std::string>& components, std::string_view last = {}) const;
 
   // The DOS names of host components below a drive's root joined by backslashes ("" for
   // the root): short names, or long names for NameStyle::long_name. 3 when one is gone.

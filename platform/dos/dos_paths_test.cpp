@@ -3,14 +3,20 @@
 // literal characters, while the host entries whose names hold one are reached by their
 // aliases alone. And the directory the machine was started in: relative names reach it
 // while its path still names it, and fail with 3 once it has been removed or another
-// stands in its place. And a directory on the way that the host will not list.
+// stands in its place. And a directory on the way that the host will not list, and the walk
+// of a path in another letter case, which asks the host for each level once.
 #include "platform/dos/dos_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
@@ -123,6 +129,48 @@ TEST(DosPaths, ADirectoryTheHostWillNotListAnswersItsError) {
   EXPECT_EQ(error_of(short_form()), DosError::general_failure);
   EXPECT_FALSE(short_form().carry());
   EXPECT_EQ(t.answer(), "C:\\LONGDI~1\\TUNE.SID");
+}
+
+// The host calls that one INT 21h call makes, by call and path.
+std::map<std::pair<host::HostCall, std::string>, int> calls_made(host::FaultyCalls& calls, auto&& call) {
+  const size_t before = calls.recorded().size();
+  call();
+  std::map<std::pair<host::HostCall, std::string>, int> made;
+  for (size_t i = before; i < calls.recorded().size(); ++i) ++made[{calls.recorded()[i].call, calls.recorded()[i].path}];
+  return made;
+}
+
+// A path in another letter case is walked level by level, each level in the directory the
+// one before reached: every directory on the way is listed once in the first call, and a
+// later call lists none and asks for each directory once, its status telling its names
+// that they still hold; nor does it ask again for a name the kept names show to be absent.
+TEST(DosPaths, APathInAnotherCaseIsWalkedOnceLevelByLevel) {
+  host::FaultyCalls calls;
+  TestMachineOptions options;
+  options.host_calls = &calls;
+  TestMachine t(options);
+  t.write_file("Alpha/Beta/Gamma/Delta/Tune.sid", "");
+  const std::vector<std::string> levels{"", "/Alpha", "/Alpha/Beta", "/Alpha/Beta/Gamma", "/Alpha/Beta/Gamma/Delta"};
+  // Long enough ago that a listing of each can be used again.
+  for (const std::string& level : levels) {
+    std::filesystem::last_write_time(t.root().native() + level,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+  }
+  const auto attributes = [&] { EXPECT_FALSE(t.call(0x7143, "ALPHA\\BETA\\GAMMA\\DELTA\\TUNE.SID", Regs().bx(0)).carry()); };
+  const auto first = calls_made(calls, attributes);
+  const auto later = calls_made(calls, attributes);
+  for (const std::string& level : levels) {
+    SCOPED_TRACE(level);
+    const std::string directory = t.root().native() + level;
+    EXPECT_EQ(first.count({host::HostCall::list, directory}), 1u);
+    EXPECT_EQ(later.count({host::HostCall::list, directory}), 0u);
+    const auto stats = later.find({host::HostCall::stat, directory});
+    EXPECT_EQ(stats == later.end() ? 0 : stats->second, 1);
+  }
+  for (const auto& [made, count] : later) {
+    EXPECT_EQ(made.second.find("ALPHA"), std::string::npos) << made.second << " asked " << count << " times";
+    EXPECT_EQ(made.second.find("TUNE.SID"), std::string::npos) << made.second << " asked " << count << " times";
+  }
 }
 
 namespace fs = std::filesystem;

@@ -160,7 +160,9 @@ DosError dos_error_for(int error_number, Transfer transfer) {
 }
 
 std::string joined(std::string_view directory, std::string_view name) {
-  std::string path(directory);
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  path = directory;
   if (path.empty() || path.back() != '/') path += '/';
   path += name;
   return path;

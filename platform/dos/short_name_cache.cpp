@@ -173,6 +173,12 @@ bool ShortNameCache::current(Directory& directory, const std::string& path, cons
   return unchanged;
 }
 
+const ShortNameCache::Twins* ShortNameCache::twins_of(const Directory& directory, const std::string& folded_name) {
+  const auto met = std::find_if(directory.twins.begin(), directory.twins.end(),
+                                [&](const Twins& t) { return t.folded == folded_name; });
+  return met == directory.twins.end() ? nullptr : &*met;
+}
+
 // The twins met in another listing are dropped with it unless the two show the same
 // directory unchanged.
 void ShortNameCache::stamped(Directory& directory, const DirectoryStamp& stamp) {
@@ -233,9 +239,9 @@ DosResult<std::optional<std::string>> ShortNameCache::long_name_match(const std:
   const std::string host_form = names::cp437::to_utf8(long_name);
   const std::string key = folded(host_form);
   if (known != directories_.end() && current(known->second, directory, seen)) {
-    const std::vector<Twins>& met = known->second.twins;
-    const auto twins = std::find_if(met.begin(), met.end(), [&](const Twins& t) { return t.folded == key; });
-    if (twins != met.end()) return found(best_match(twins->host_names, std::identity{}, long_name));
+    if (const Twins* twins = twins_of(known->second, key)) {
+      return found(best_match(twins->host_names, std::identity{}, long_name));
+    }
   }
   Twins twins{key, {}};
   const DosResult<DirectoryStamp> listed = list(directory, [&](std::string_view host_name) {
@@ -246,6 +252,20 @@ DosResult<std::optional<std::string>> ShortNameCache::long_name_match(const std:
   stamped(known->second, *listed);
   const Twins& kept = known->second.twins.emplace_back(std::move(twins));
   return found(best_match(kept.host_names, std::identity{}, long_name));
+}
+
+bool ShortNameCache::lacks(const std::string& directory, std::string_view long_name, const FileStatus* seen) {
+  const auto known = directories_.find(directory);
+  if (known == directories_.end() || !current(known->second, directory, seen)) return false;
+  const std::string host_form = names::cp437::to_utf8(long_name);
+  const Directory& at = known->second;
+  if (at.named) {
+    return std::none_of(at.entries.begin(), at.entries.end(),
+                        [&](const DirectoryEntry& e) { return e.host_name == host_form; });
+  }
+  const Twins* twins = twins_of(at, folded(host_form));
+  return twins != nullptr &&
+         std::find(twins->host_names.begin(), twins->host_names.end(), host_form) == twins->host_names.end();
 }
 
 void ShortNameCache::add(const std::string& directory, const std::string& host_name,

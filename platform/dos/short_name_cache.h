@@ -52,6 +52,10 @@ class ShortNameCache {
   // DOS code when the directory cannot be listed.
   DosResult<std::optional<std::string>> long_name_match(const std::string& directory, std::string_view long_name,
                                                         const FileStatus* seen = nullptr);
+  // True when what is known of the directory, unchanged since, shows that it holds no entry
+  // of exactly the host form of `long_name`, so that the host need not be asked for it; false
+  // where that is not known.
+  bool lacks(const std::string& directory, std::string_view long_name, const FileStatus* seen);
   // A name just created in a directory that was looked at before; its alias takes the tail
   // number `alias_number` when that alias is free. The others' aliases are those they had
   // without it.
@@ -112,6 +116,7 @@ class ShortNameCache {
   DosResult<Directory*> with_aliases(const std::string& directory, const FileStatus* seen,
                                      const HostNamesBefore& as_before = {});
   void stamped(Directory& directory, const DirectoryStamp& stamp);
+  static const Twins* twins_of(const Directory& directory, const std::string& folded_name);
 
   HostFiles& host_;
   std::map<std::string, Directory> directories_;
