@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,10 +168,10 @@ TEST(DosPaths, APathInAnotherCaseIsWalkedOnceLevelByLevel) {
     const auto stats = later.find({host::HostCall::stat, directory});
     EXPECT_EQ(stats == later.end() ? 0 : stats->second, 1);
   }
-  for (const auto& [made, count] : later) {
-    EXPECT_EQ(made.second.find("ALPHA"), std::string::npos) << made.second << " asked " << count << " times";
-    EXPECT_EQ(made.second.find("TUNE.SID"), std::string::npos) << made.second << " asked " << count << " times";
-  }
+  // Nothing else: not the names as written, which the kept names show to be absent.
+  std::set<std::string> walked{t.host("Alpha/Beta/Gamma/Delta/Tune.sid").native()};
+  for (const std::string& level : levels) walked.insert(t.root().native() + level);
+  for (const auto& [made, count] : later) EXPECT_EQ(walked.count(made.second), 1u) << made.second;
 }
 
 namespace fs = std::filesystem;

@@ -241,6 +241,23 @@ TEST(ShortNameCache, ANameInAnotherCaseReachesTheFirstOfItsTwinsInSortedOrder) {
   EXPECT_EQ(reached(t, "Bench tune.SID"), "BENCH TUNE.SID") << "a twin that came later and sorts first";
 }
 
+// The names kept of a settled directory answer the next calls until it changes: a twin that
+// sorts first, then the name of the very bytes looked up, each made by another program, are
+// reached at once.
+TEST(ShortNameCache, TheKeptTwinsAnswerUntilTheDirectoryChanges) {
+  TestMachine t;
+  t.write_file("bench.sid", "bench.sid");
+  for (const char* later : {"", "Bench.sid", "BENCH.SID"}) {
+    if (*later != '\0') t.write_file(later, later);
+    set_modified(t.root(), from_now(-std::chrono::minutes(1)));
+    const std::string expected = *later != '\0' ? later : "bench.sid";
+    EXPECT_EQ(reached(t, "BENCH.SID"), expected);
+    EXPECT_EQ(reached(t, "BENCH.SID"), expected) << "from the kept names";
+  }
+  EXPECT_EQ(listings(t), 2u) << "the name of the very bytes is the host's own answer";
+  EXPECT_EQ(namings(t), 0u);
+}
+
 // One call that looks at a directory twice (the path, then its long form) lists it once,
 // even when its time says it may still be changing; a settled directory is listed again
 // only once it has changed, by another program too.
