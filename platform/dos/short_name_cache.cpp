@@ -132,9 +132,11 @@ std::optional<std::string> found(const std::string* match) {
   return *match;
 }
 
-bool same_stamp(const DirectoryStamp& a, const DirectoryStamp& b) {
-  return a.device == b.device && a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec &&
-         a.modified.tv_nsec == b.modified.tv_nsec && a.settled == b.settled;
+// Two listings of the same directory with nothing between them: a stamp that is not
+// settled may hide a change.
+bool same_listing(const DirectoryStamp& a, const DirectoryStamp& b) {
+  return a.settled && b.settled && a.device == b.device && a.inode == b.inode &&
+         a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
 }  // namespace
@@ -182,7 +184,7 @@ const ShortNameCache::Twins* ShortNameCache::twins_of(const Directory& directory
 // The twins met in another listing are dropped with it unless the two show the same
 // directory unchanged.
 void ShortNameCache::stamped(Directory& directory, const DirectoryStamp& stamp) {
-  if (!same_stamp(directory.stamp, stamp)) directory.twins.clear();
+  if (!same_listing(directory.stamp, stamp)) directory.twins.clear();
   directory.stamp = stamp;
   directory.call = call_;
 }
@@ -249,8 +251,10 @@ DosResult<std::optional<std::string>> ShortNameCache::long_name_match(const std:
   });
   if (!listed) return listed.error();
   if (known == directories_.end()) known = directories_.emplace(directory, Directory{}).first;
-  stamped(known->second, *listed);
-  const Twins& kept = known->second.twins.emplace_back(std::move(twins));
+  Directory& at = known->second;
+  stamped(at, *listed);
+  std::erase_if(at.twins, [&](const Twins& t) { return t.folded == key; });
+  const Twins& kept = at.twins.emplace_back(std::move(twins));
   return found(best_match(kept.host_names, std::identity{}, long_name));
 }
 

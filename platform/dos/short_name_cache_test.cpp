@@ -290,6 +290,19 @@ TEST(ShortNameCache, AFileMadeInTheTickOfTheListingIsSeen) {
   EXPECT_TRUE(reachable(t, "OTHER.SID"));
 }
 
+// A twin made in the tick of the listing: the call that lists the directory again finds it
+// and then names it, from the twins of its own listing.
+TEST(ShortNameCache, ATwinMadeInTheTickOfTheListingIsSeenByTheWholeCall) {
+  TestMachine t;
+  t.write_file("bench.sid", "");
+  const std::filesystem::file_time_type tick = from_now(std::chrono::hours(1));
+  set_modified(t.root(), tick);
+  EXPECT_EQ(path_form(t, 2, "BENCH.SID"), "C:\\bench.sid");
+  t.write_file("Bench.sid", "");
+  set_modified(t.root(), tick);
+  EXPECT_EQ(path_form(t, 2, "BENCH.SID"), "C:\\Bench.sid");
+}
+
 // Alpha comes to a directory where a long name was looked up but whose aliases nobody asked
 // for yet. Made by the machine, it takes the alias it would have taken had Beta been named
 // before it came; made by another program, it is simply there when the aliases are first
