@@ -152,7 +152,8 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
     directories = std::move(*current);
   }
   std::string here = host_path(out.drive, directories);
-  for (size_t i = 0; i < parts.size(); ++i) {
+  const size_t walked = style == NameStyle::long_name ? reach_as_written(parts, directories, here, reached) : 0;
+  for (size_t i = walked; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::string component = style == NameStyle::classic ? names::short_names::parse_classic(parts[i]) : parts[i];
     if (component == "." || component == "..") {
@@ -198,6 +199,37 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
 }
 
 // A path is made in one string, as joined would join its components one by one.
+// Directories named by their own bytes are the host entries of those bytes, each found by
+// the status of its name, so a status of the deepest that shows a directory tells that the
+// walk of every level would have reached it. "." changes nothing on the way; ".." is left
+// to the walk, since it must first find the directory it leaves, and so is a path whose
+// first directory the kept names show to be absent as written. The count of the parts
+// reached, all but the last: 0 when the host does not reach them so.
+size_t DosPaths::reach_as_written(const std::vector<std::string>& parts, std::vector<std::string>& directories,
+                                  std::string& here, FileStatus& reached) {
+  const auto first = std::find_if(parts.begin(), parts.end(), [](const std::string& part) { return part != "."; });
+  if (parts.size() < 2 || first >= parts.end() - 1 ||
+      names_.lacks(here, *first, reached.kind == FileKind::directory ? &reached : nullptr)) {
+    return 0;
+  }
+  std::string deepest = here;
+  std::vector<std::string> names;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == ".") continue;
+    if (part == ".." || !std::all_of(part.begin(), part.end(), names::cp437::is_long_name_code)) return 0;
+    names.push_back(names::cp437::to_utf8(part));
+    add_component(deepest, names.back());
+  }
+  if (names.empty()) return 0;
+  const DosResult<FileStatus> status = host_.status(deepest);
+  if (!status || status->kind != FileKind::directory) return 0;
+  directories.insert(directories.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+  here = std::move(deepest);
+  reached = *status;
+  return parts.size() - 1;
+}
+
 std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components,
                                 std::string_view last) const {
   std::string path = drive(drive_number)->root;

@@ -98,6 +98,11 @@ class DosPaths {
   ShortNameCache& names() { return names_; }
 
  private:
+  // The directories before the last of a long-name path's parts, when the host reaches them
+  // as written: added to `directories` and `here`, their status in `reached`. The count of
+  // parts walked so.
+  size_t reach_as_written(const std::vector<std::string>& parts, std::vector<std::string>& directories,
+                          std::string& here, FileStatus& reached);
   // The entry that a component names, nullopt when there is none. `seen`: the directory's
   // status as the walk just read it, if it did.
   DosResult<std::optional<Match>> lookup(const std::string& directory, std::string_view component, NameStyle style,

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -141,37 +142,72 @@ std::map<std::pair<host::HostCall, std::string>, int> calls_made(host::FaultyCal
   return made;
 }
 
+// Four directories deep, each changed long enough ago that a listing of it can be used again.
+struct DeepTree {
+  host::FaultyCalls calls;
+  TestMachine t{[this] {
+    TestMachineOptions options;
+    options.host_calls = &calls;
+    return options;
+  }()};
+  const std::vector<std::string> levels{"", "/Alpha", "/Alpha/Beta", "/Alpha/Beta/Gamma", "/Alpha/Beta/Gamma/Delta"};
+
+  DeepTree() {
+    t.write_file("Alpha/Beta/Gamma/Delta/Tune.sid", "");
+    t.write_file("Alpha/Beta/Gamma/Delta/Other.sid", "");
+    for (const std::string& level : levels) {
+      std::filesystem::last_write_time(directory(level),
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    }
+  }
+  std::string directory(const std::string& level) const { return t.root().native() + level; }
+  // The host calls of asking for the attributes of a name.
+  std::map<std::pair<host::HostCall, std::string>, int> attributes(const char* name) {
+    return calls_made(calls, [&] { EXPECT_FALSE(t.call(0x7143, name, Regs().bx(0)).carry()) << name; });
+  }
+};
+
 // A path in another letter case is walked level by level, each level in the directory the
 // one before reached: every directory on the way is listed once in the first call, and a
 // later call lists none and asks for each directory once, its status telling its names
 // that they still hold; nor does it ask again for a name the kept names show to be absent.
 TEST(DosPaths, APathInAnotherCaseIsWalkedOnceLevelByLevel) {
-  host::FaultyCalls calls;
-  TestMachineOptions options;
-  options.host_calls = &calls;
-  TestMachine t(options);
-  t.write_file("Alpha/Beta/Gamma/Delta/Tune.sid", "");
-  const std::vector<std::string> levels{"", "/Alpha", "/Alpha/Beta", "/Alpha/Beta/Gamma", "/Alpha/Beta/Gamma/Delta"};
-  // Long enough ago that a listing of each can be used again.
-  for (const std::string& level : levels) {
-    std::filesystem::last_write_time(t.root().native() + level,
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
-  }
-  const auto attributes = [&] { EXPECT_FALSE(t.call(0x7143, "ALPHA\\BETA\\GAMMA\\DELTA\\TUNE.SID", Regs().bx(0)).carry()); };
-  const auto first = calls_made(calls, attributes);
-  const auto later = calls_made(calls, attributes);
-  for (const std::string& level : levels) {
+  DeepTree tree;
+  const auto first = tree.attributes("ALPHA\\BETA\\GAMMA\\DELTA\\TUNE.SID");
+  const auto later = tree.attributes("ALPHA\\BETA\\GAMMA\\DELTA\\TUNE.SID");
+  std::set<std::string> walked{tree.directory("/Alpha/Beta/Gamma/Delta/Tune.sid")};
+  for (const std::string& level : tree.levels) {
     SCOPED_TRACE(level);
-    const std::string directory = t.root().native() + level;
+    const std::string directory = tree.directory(level);
+    walked.insert(directory);
     EXPECT_EQ(first.count({host::HostCall::list, directory}), 1u);
     EXPECT_EQ(later.count({host::HostCall::list, directory}), 0u);
     const auto stats = later.find({host::HostCall::stat, directory});
     EXPECT_EQ(stats == later.end() ? 0 : stats->second, 1);
   }
-  // Nothing else: not the names as written, which the kept names show to be absent.
-  std::set<std::string> walked{t.host("Alpha/Beta/Gamma/Delta/Tune.sid").native()};
-  for (const std::string& level : levels) walked.insert(t.root().native() + level);
   for (const auto& [made, count] : later) EXPECT_EQ(walked.count(made.second), 1u) << made.second;
+}
+
+// Directories named as the host names them are reached by one status of the deepest, the
+// host's own walk of them; whatever that status does not show is left to the walk level by
+// level, which gives the answers it always gave.
+TEST(DosPaths, DirectoriesNamedAsWrittenAreReachedByOneStatus) {
+  DeepTree tree;
+  const auto made = tree.attributes("Alpha\\Beta\\Gamma\\Delta\\Tune.sid");
+  const std::set<std::string> asked{tree.directory(""), tree.directory("/Alpha/Beta/Gamma/Delta"),
+                                    tree.directory("/Alpha/Beta/Gamma/Delta/Tune.sid")};
+  for (const auto& [call, count] : made) EXPECT_EQ(asked.count(call.second), 1u) << call.second;
+  const std::pair<const char*, std::optional<DosError>> paths[] = {
+      {"Alpha\\.\\Beta\\Gamma\\Delta\\..\\Delta\\Other.sid", std::nullopt},
+      {"Alpha\\Beta\\GAMMA\\Delta\\Other.sid", std::nullopt},
+      {"Alpha\\Beta\\Gamma\\Delta\\Tune.sid\\Other.sid", DosError::path_not_found},
+      {"Alpha\\Nowhere\\..\\Beta\\Gamma\\Delta\\Tune.sid", DosError::path_not_found},
+      {"Alpha\\Beta\\Gamma\\Delta\\Nothing.sid", DosError::file_not_found},
+  };
+  for (const auto& [path, error] : paths) {
+    const Registers regs = tree.t.call(0x7143, path, Regs().bx(0));
+    EXPECT_EQ(regs.carry() ? std::optional(error_of(regs)) : std::nullopt, error) << path;
+  }
 }
 
 namespace fs = std::filesystem;
