@@ -138,7 +138,9 @@ std::map<std::pair<host::HostCall, std::string>, int> calls_made(host::FaultyCal
   const size_t before = calls.recorded().size();
   call();
   std::map<std::pair<host::HostCall, std::string>, int> made;
-  for (size_t i = before; i < calls.recorded().size(); ++i) ++made[{calls.recorded()[i].call, calls.recorded()[i].path}];
+  for (size_t i = before; i < calls.recorded().size(); ++i) {
+    ++made[{calls.recorded()[i].call, calls.recorded()[i].path}];
+  }
   return made;
 }
 

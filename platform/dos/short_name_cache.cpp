@@ -170,7 +170,8 @@ DosResult<std::vector<std::string>> ShortNameCache::all_names(const std::string&
 // just read saves asking for it again.
 bool ShortNameCache::current(Directory& directory, const std::string& path, const FileStatus* seen) {
   if (in_call_ && directory.call == call_) return true;
-  const bool unchanged = seen != nullptr ? shows_stamp(*seen, directory.stamp) : host_.unchanged_since(path, directory.stamp);
+  const bool unchanged =
+      seen != nullptr ? shows_stamp(*seen, directory.stamp) : host_.unchanged_since(path, directory.stamp);
   if (unchanged) directory.call = call_;
   return unchanged;
 }
@@ -194,8 +195,7 @@ void ShortNameCache::stamped(Directory& directory, const DirectoryStamp& stamp) 
 // machine's own change of the directory is made for the names `as_before` gives back, those
 // it held before, so that the change gives and frees aliases as it would have had the
 // others been named first.
-DosResult<ShortNameCache::Directory*> ShortNameCache::with_aliases(const std::string& directory,
-                                                                   const FileStatus* seen,
+DosResult<ShortNameCache::Directory*> ShortNameCache::with_aliases(const std::string& directory, const FileStatus* seen,
                                                                    const HostNamesBefore& as_before) {
   auto known = directories_.find(directory);
   if (known != directories_.end() && known->second.named && current(known->second, directory, seen)) {
@@ -272,36 +272,38 @@ bool ShortNameCache::lacks(const std::string& directory, std::string_view long_n
          std::find(twins->host_names.begin(), twins->host_names.end(), host_form) == twins->host_names.end();
 }
 
+// A directory that the machine itself just changed, with its short names: a first
+// assignment of them is made for the names `as_before` gives back. nullptr when the
+// directory cannot be listed: it then has no aliases to keep, and its next look assigns them.
+ShortNameCache::Directory* ShortNameCache::changed(const std::string& directory, const HostNamesBefore& as_before) {
+  const auto known = directories_.find(directory);
+  if (known != directories_.end() && known->second.named) return &known->second;
+  const DosResult<Directory*> at = with_aliases(directory, nullptr, as_before);
+  if (at) return *at;
+  directories_.erase(directory);
+  return nullptr;
+}
+
 void ShortNameCache::add(const std::string& directory, const std::string& host_name,
                          std::optional<uint32_t> alias_number) {
-  const auto known = directories_.find(directory);
-  if (known == directories_.end()) return;  // the next look assigns it
-  DosResult<Directory*> at = &known->second;
-  if (!known->second.named) {
-    at = with_aliases(directory, nullptr, [&](std::vector<std::string>& host_names) { std::erase(host_names, host_name); });
-    // A directory that cannot be listed has no aliases to keep: its next look assigns them.
-    if (!at) return static_cast<void>(directories_.erase(directory));
-  }
-  std::vector<DirectoryEntry>& entries = (*at)->entries;
-  std::erase_if(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+  if (directories_.count(directory) == 0) return;  // the next look assigns it
+  Directory* at = changed(directory, [&](std::vector<std::string>& host_names) { std::erase(host_names, host_name); });
+  if (at == nullptr) return;
+  std::erase_if(at->entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
   DirectoryEntry entry = named(host_name);
-  entry.short_name = next_short_name(entries, entry, alias_number);
-  entries.push_back(std::move(entry));
+  entry.short_name = next_short_name(at->entries, entry, alias_number);
+  at->entries.push_back(std::move(entry));
 }
 
 // A name can be removed from a directory whose short names were never needed, since a long
 // name is found without them. They are then assigned as they were with the name in it, so
 // that the others' aliases are what they would have been had they been asked for first.
 void ShortNameCache::remove(const std::string& directory, const std::string& host_name) {
-  const auto gone = [&](const DirectoryEntry& e) { return e.host_name == host_name; };
-  const auto known = directories_.find(directory);
-  if (known != directories_.end() && known->second.named) return static_cast<void>(std::erase_if(known->second.entries, gone));
-  const DosResult<Directory*> at = with_aliases(directory, nullptr, [&](std::vector<std::string>& host_names) {
+  Directory* at = changed(directory, [&](std::vector<std::string>& host_names) {
     const auto place = std::lower_bound(host_names.begin(), host_names.end(), host_name);
     if (place == host_names.end() || *place != host_name) host_names.insert(place, host_name);
   });
-  if (!at) return static_cast<void>(directories_.erase(directory));
-  std::erase_if((*at)->entries, gone);
+  if (at != nullptr) std::erase_if(at->entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
 }
 
 void ShortNameCache::move(const std::string& from, const std::string& to) {

@@ -116,6 +116,7 @@ class ShortNameCache {
   DosResult<Directory*> with_aliases(const std::string& directory, const FileStatus* seen,
                                      const HostNamesBefore& as_before = {});
   void stamped(Directory& directory, const DirectoryStamp& stamp);
+  Directory* changed(const std::string& directory, const HostNamesBefore& as_before);
   static const Twins* twins_of(const Directory& directory, const std::string& folded_name);
 
   HostFiles& host_;
