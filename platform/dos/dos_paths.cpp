@@ -198,11 +198,10 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
   return out;
 }
 
-// A path is made in one string, as joined would join its components one by one.
 // Directories named by their own bytes are the host entries of those bytes, each found by
 // the status of its name, so a status of the deepest that shows a directory tells that the
-// walk of every level would have reached it. "." changes nothing on the way; ".." is left
-// to the walk, since it must first find the directory it leaves, and so is a path whose
+// walk of every level would have reached it. "." changes nothing on the way. Left to the
+// walk are a path with "..", which must first find the directory it leaves, and one whose
 // first directory the kept names show to be absent as written. The count of the parts
 // reached, all but the last: 0 when the host does not reach them so.
 size_t DosPaths::reach_as_written(const std::vector<std::string>& parts, std::vector<std::string>& directories,
@@ -230,6 +229,7 @@ size_t DosPaths::reach_as_written(const std::vector<std::string>& parts, std::ve
   return parts.size() - 1;
 }
 
+// A path is made in one string, as joined would join its components one by one.
 std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components,
                                 std::string_view last) const {
   std::string path = drive(drive_number)->root;

@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Every host call, in one list from which the interface, the host's own calls, the failing
 // double and the calls' names are made: a new call is a line here and its POSIX body in
