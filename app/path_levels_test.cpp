@@ -74,7 +74,8 @@ TEST_F(PathLevels, ThePathReachesTheFileItNamesAtEveryLevel) {
     const app::testing::Ended ended = app::testing::run_to_end(dir_.path(), {row.given, "2"}, "");
     ASSERT_TRUE(ended.status);
     EXPECT_EQ(app::testing::describe(*ended.status), "exit code 0");
-    EXPECT_NE(ended.output.find(row.reaches ? "Default tune was changed to #2!" : "Oops, there was a disk error!"), std::string::npos)
+    EXPECT_NE(ended.output.find(row.reaches ? "Default tune was changed to #2!" : "Oops, there was a disk error!"),
+              std::string::npos)
         << ended.output;
     for (const std::string& tune : tunes) EXPECT_EQ(default_tune(tune), tune == row.reaches ? 2 : 1) << tune;
   }
