@@ -308,7 +308,7 @@ TEST(ShortNameCache, ATwinMadeInTheTickOfTheListingIsSeenByTheWholeCall) {
 // before it came; made by another program, it is simply there when the aliases are first
 // given, in sorted order. The machine's own rename and delete then free their aliases for
 // the next name, as on a FAT volume.
-TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstListing) {
+TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstNaming) {
   for (const bool by_the_machine : {true, false}) {
     SCOPED_TRACE(by_the_machine ? "made by the machine" : "made by another program");
     TestMachine t;
