@@ -26,6 +26,12 @@ std::vector<std::string> split(std::string_view path, std::string_view separator
   return parts;
 }
 
+// A name added to a host path as joined adds it.
+void add_component(std::string& path, std::string_view name) {
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+}
+
 // A directory on the way that is gone is a path that is not found.
 DosError on_the_way(DosError error) { return error == DosError::file_not_found ? DosError::path_not_found : error; }
 
@@ -50,13 +56,15 @@ DosResult<std::optional<std::string>> first_match(const DosResult<std::span<cons
 // form can match a short name and no long name, and only then are the directory's short
 // names needed. An entry without a long name is reached by its alias alone.
 DosResult<std::optional<std::string>> listed_match(ShortNameCache& names, const std::string& directory,
-                                                   std::string_view component, NameStyle style) {
+                                                   std::string_view component, NameStyle style,
+                                                   const FileStatus* seen) {
   if (style == NameStyle::classic) {
-    return first_match(names.entries(directory), [&](const DirectoryEntry& e) { return e.short_name == component; });
+    return first_match(names.entries(directory, seen),
+                       [&](const DirectoryEntry& e) { return e.short_name == component; });
   }
-  DosResult<std::optional<std::string>> found = names.long_name_match(directory, component);
+  DosResult<std::optional<std::string>> found = names.long_name_match(directory, component, seen);
   if (!found || *found || !names::short_names::has_alias_form(component)) return found;
-  return first_match(names.entries(directory), [&](const DirectoryEntry& e) {
+  return first_match(names.entries(directory, seen), [&](const DirectoryEntry& e) {
     return names::short_names::equal_ignoring_case(e.short_name, component);
   });
 }
@@ -125,6 +133,9 @@ int DosPaths::drive_of(std::string_view dos_path) const {
   return drive(number) != nullptr ? number : -1;
 }
 
+// Each level is looked up in the directory that the level before reached, and the status
+// read on the way to a directory tells the names of that directory whether it changed, so
+// that no directory of the path is asked for twice.
 DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style) {
   Location out;
   out.drive = drive_of(dos_path);
@@ -134,20 +145,28 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
   const std::vector<std::string> parts = split(rest);
   if (parts.empty() && !absolute) return DosError::path_not_found;
   std::vector<std::string> directories;
+  FileStatus reached;  // the status of the directory reached, when the walk read it
   if (!absolute) {
-    DosResult<std::vector<std::string>> current = current_directory(out.drive);
+    DosResult<std::vector<std::string>> current = current_directory(out.drive, &reached);
     if (!current) return current.error();
     directories = std::move(*current);
   }
-  for (size_t i = 0; i < parts.size(); ++i) {
+  std::string here = host_path(out.drive, directories);
+  const size_t walked = style == NameStyle::long_name ? reach_as_written(parts, directories, here, reached) : 0;
+  for (size_t i = walked; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::string component = style == NameStyle::classic ? names::short_names::parse_classic(parts[i]) : parts[i];
     if (component == "." || component == "..") {
       // ".." at a drive's root stays at the root, as DOS does.
-      if (component == ".." && !directories.empty()) directories.pop_back();
+      if (component == ".." && !directories.empty()) {
+        directories.pop_back();
+        here = host_path(out.drive, directories);
+        reached = {};
+      }
       continue;
     }
-    DosResult<std::optional<Match>> found = lookup(host_path(out.drive, directories), component, style);
+    const FileStatus* seen = reached.kind == FileKind::directory ? &reached : nullptr;
+    DosResult<std::optional<Match>> found = lookup(here, component, style, seen);
     if (!found) return on_the_way(found.error());
     if (last) {
       out.dos_name = component;
@@ -159,8 +178,15 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
     }
     if (!*found) return DosError::path_not_found;
     Match& match = **found;
+    add_component(here, match.host_name);
     directories.push_back(std::move(match.host_name));
-    if (!is_directory(match.status, host_path(out.drive, directories))) return DosError::path_not_found;
+    // A directory on the way whose status the host will not give is not known to be one.
+    if (match.status.kind == FileKind::missing) {
+      const DosResult<FileStatus> status = host_.status(here);
+      match.status = status ? *status : FileStatus{};
+    }
+    if (match.status.kind != FileKind::directory) return DosError::path_not_found;
+    reached = match.status;
   }
   // The path ends in "." or "..", or names the root: the directory reached is the target.
   out.exists = true;
@@ -172,20 +198,50 @@ DosResult<Location> DosPaths::resolve(std::string_view dos_path, NameStyle style
   return out;
 }
 
-// A directory on the way whose status the host will not give is not known to be one.
-bool DosPaths::is_directory(const FileStatus& known, const std::string& path) {
-  if (known.kind != FileKind::missing) return known.kind == FileKind::directory;
-  const DosResult<FileStatus> status = host_.status(path);
-  return status && status->kind == FileKind::directory;
+// Directories named by their own bytes are the host entries of those bytes, each found by
+// the status of its name, so a status of the deepest that shows a directory tells that the
+// walk of every level would have reached it. "." changes nothing on the way. Left to the
+// walk are a path with "..", which must first find the directory it leaves, and one whose
+// first directory the kept names show to be absent as written. The count of the parts
+// reached, all but the last: 0 when the host does not reach them so.
+size_t DosPaths::reach_as_written(const std::vector<std::string>& parts, std::vector<std::string>& directories,
+                                  std::string& here, FileStatus& reached) {
+  const auto first = std::find_if(parts.begin(), parts.end(), [](const std::string& part) { return part != "."; });
+  if (parts.size() < 2 || first >= parts.end() - 1 ||
+      names_.lacks(here, *first, reached.kind == FileKind::directory ? &reached : nullptr)) {
+    return 0;
+  }
+  std::string deepest = here;
+  std::vector<std::string> names;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == ".") continue;
+    if (part == ".." || !std::all_of(part.begin(), part.end(), names::cp437::is_long_name_code)) return 0;
+    names.push_back(names::cp437::to_utf8(part));
+    add_component(deepest, names.back());
+  }
+  if (names.empty()) return 0;
+  const DosResult<FileStatus> status = host_.status(deepest);
+  if (!status || status->kind != FileKind::directory) return 0;
+  directories.insert(directories.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+  here = std::move(deepest);
+  reached = *status;
+  return parts.size() - 1;
 }
 
-std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components) const {
+// A path is made in one string, as joined would join its components one by one.
+std::string DosPaths::host_path(int drive_number, const std::vector<std::string>& components,
+                                std::string_view last) const {
   std::string path = drive(drive_number)->root;
-  for (const std::string& component : components) path = joined(path, component);
+  size_t size = path.size() + last.size() + 1;
+  for (const std::string& component : components) size += component.size() + 1;
+  path.reserve(size);
+  for (const std::string& component : components) add_component(path, component);
+  if (!last.empty()) add_component(path, last);
   return path;
 }
 
-std::string DosPaths::host_path(const Location& at) const { return host_path(at.drive, at.components()); }
+std::string DosPaths::host_path(const Location& at) const { return host_path(at.drive, at.directories, at.host_name); }
 
 std::string DosPaths::host_directory(const Location& at) const { return host_path(at.drive, at.directories); }
 
@@ -193,20 +249,21 @@ std::string DosPaths::host_directory(const Location& at) const { return host_pat
 // names no entry: no long name holds it and no short name either, and the host name of the
 // same bytes has its alias alone, so a wildcard is never matched as a literal character.
 // Every other code has exactly one host form, its glyph, so a long name as written is the
-// host entry of the same bytes and the host is asked for that one entry; the directory's
-// listing is needed only for a name not found that way. Short names are always matched
+// host entry of the same bytes and the host is asked for that one entry, unless the names
+// kept of the unchanged directory show that it holds none; the directory's listing is
+// needed only for a name not found that way. Short names are always matched
 // against the directory's names, since an entry's alias need not be the host name of the
 // same letters.
 DosResult<std::optional<Match>> DosPaths::lookup(const std::string& directory, std::string_view component,
-                                                 NameStyle style) {
+                                                 NameStyle style, const FileStatus* seen) {
   if (!std::all_of(component.begin(), component.end(), names::cp437::is_long_name_code)) return std::nullopt;
-  if (style == NameStyle::long_name) {
+  if (style == NameStyle::long_name && !names_.lacks(directory, component, seen)) {
     std::string host_name = names::cp437::to_utf8(component);
     // Not there as written, or the host would not say: then the names decide.
     const DosResult<FileStatus> status = host_.status(joined(directory, host_name));
     if (status && status->kind != FileKind::missing) return Match{std::move(host_name), *status};
   }
-  DosResult<std::optional<std::string>> listed = listed_match(names_, directory, component, style);
+  DosResult<std::optional<std::string>> listed = listed_match(names_, directory, component, style, seen);
   if (!listed) return listed.error();
   if (!*listed) return std::nullopt;
   return Match{std::move(**listed), {}};
@@ -272,22 +329,24 @@ std::optional<std::string> DosPaths::dos_path_of(std::string_view host, NameStyl
 }
 
 // The short names of a directory are needed only for the classic names and for the entries
-// that have no long name.
+// that have no long name; a long name is the entry's own when its lookup finds that entry.
 DosResult<std::optional<std::string>> DosPaths::dos_name(const std::string& directory, const std::string& host_name,
                                                          NameStyle style) {
-  const DosResult<std::span<const DirectoryEntry>> listed = names_.listing(directory);
-  if (!listed) return listed.error();
-  const DirectoryEntry* entry = find_host_name(*listed, host_name);
-  if (entry == nullptr) return std::nullopt;
-  if (style == NameStyle::long_name && entry->long_name) return *entry->long_name;
+  std::optional<std::string> long_name = names::cp437::name_from_utf8(host_name);
+  if (style == NameStyle::long_name && long_name) {
+    const DosResult<std::optional<std::string>> match = names_.long_name_match(directory, *long_name);
+    if (!match) return match.error();
+    if (*match != host_name) return std::nullopt;
+    return long_name;
+  }
   const DosResult<std::span<const DirectoryEntry>> named = names_.entries(directory);
   if (!named) return named.error();
-  entry = find_host_name(*named, host_name);
+  const DirectoryEntry* entry = find_host_name(*named, host_name);
   if (entry == nullptr) return std::nullopt;
   return entry->short_name;
 }
 
-DosResult<std::vector<std::string>> DosPaths::current_directory(int drive_number) {
+DosResult<std::vector<std::string>> DosPaths::current_directory(int drive_number, FileStatus* seen) {
   const Drive& at = *drives_[slot(drive_number)];
   if (at.started_in) {
     // The process's own working directory can be removed, or moved and another put in its
@@ -299,6 +358,7 @@ DosResult<std::vector<std::string>> DosPaths::current_directory(int drive_number
         status->inode != at.started_in->inode) {
       return DosError::path_not_found;
     }
+    if (seen != nullptr) *seen = *status;
   }
   return at.current;
 }

@@ -72,14 +72,16 @@ class DosPaths {
   DosResult<Location> resolve(std::string_view dos_path, NameStyle style);
   std::string host_path(const Location& at) const;
   std::string host_directory(const Location& at) const;  // of the directory holding it
-  std::string host_path(int drive, const std::vector<std::string>& components) const;
+  // The host path of components below a drive's root, and of `last` below them if it is given.
+  std::string host_path(int drive, const std::vector<std::string>& components, std::string_view last = {}) const;
 
   // The DOS names of host components below a drive's root joined by backslashes ("" for
   // the root): short names, or long names for NameStyle::long_name. 3 when one is gone.
   DosResult<std::string> dos_names(int drive, const std::vector<std::string>& components, NameStyle style);
   // The host components of a drive's current directory; 3 while it is the directory the
-  // program was started in and that is no longer what its path names.
-  DosResult<std::vector<std::string>> current_directory(int drive);
+  // program was started in and that is no longer what its path names. The status that
+  // tells it goes to `seen`, when given; it is left alone where none was read.
+  DosResult<std::vector<std::string>> current_directory(int drive, FileStatus* seen = nullptr);
   // The DOS names of a drive's current directory, as dos_names gives them.
   DosResult<std::string> current_names(int drive, NameStyle style);
   // The DOS path of the existing host entry that a host path names on drive C: (absolute,
@@ -96,14 +98,19 @@ class DosPaths {
   ShortNameCache& names() { return names_; }
 
  private:
-  // The entry that a component names, nullopt when there is none.
-  DosResult<std::optional<Match>> lookup(const std::string& directory, std::string_view component, NameStyle style);
+  // The directories before the last of a long-name path's parts, when the host reaches them
+  // as written: added to `directories` and `here`, their status in `reached`. The count of
+  // parts walked so.
+  size_t reach_as_written(const std::vector<std::string>& parts, std::vector<std::string>& directories,
+                          std::string& here, FileStatus& reached);
+  // The entry that a component names, nullopt when there is none. `seen`: the directory's
+  // status as the walk just read it, if it did.
+  DosResult<std::optional<Match>> lookup(const std::string& directory, std::string_view component, NameStyle style,
+                                         const FileStatus* seen);
   // The DOS name of a host entry of a directory: its short name, or for NameStyle::long_name
   // its long name where it has one and its alias where not. nullopt when it is gone.
   DosResult<std::optional<std::string>> dos_name(const std::string& directory, const std::string& host_name,
                                                  NameStyle style);
-  // Whether a directory on the way is one, by the status the lookup read or else the host's.
-  bool is_directory(const FileStatus& known, const std::string& path);
 
   // A drive's number, 0 for A:, checked against drive_count wherever it comes from outside.
   static size_t slot(int drive_number) { return static_cast<size_t>(drive_number); }

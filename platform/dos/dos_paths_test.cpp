@@ -3,14 +3,22 @@
 // literal characters, while the host entries whose names hold one are reached by their
 // aliases alone. And the directory the machine was started in: relative names reach it
 // while its path still names it, and fail with 3 once it has been removed or another
-// stands in its place. And a directory on the way that the host will not list.
+// stands in its place. And a directory on the way that the host will not list, and the walk
+// of a path in another letter case, which asks the host for each level once.
 #include "platform/dos/dos_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "testing/faulty_calls.h"
 #include "testing/test_machine.h"
@@ -124,6 +132,85 @@ TEST(DosPaths, ADirectoryTheHostWillNotListAnswersItsError) {
   EXPECT_EQ(error_of(short_form()), DosError::general_failure);
   EXPECT_FALSE(short_form().carry());
   EXPECT_EQ(t.answer(), "C:\\LONGDI~1\\TUNE.SID");
+}
+
+// The host calls that one INT 21h call makes, by call and path.
+std::map<std::pair<host::HostCall, std::string>, int> calls_made(host::FaultyCalls& calls, auto&& call) {
+  const size_t before = calls.recorded().size();
+  call();
+  std::map<std::pair<host::HostCall, std::string>, int> made;
+  for (size_t i = before; i < calls.recorded().size(); ++i) {
+    ++made[{calls.recorded()[i].call, calls.recorded()[i].path}];
+  }
+  return made;
+}
+
+// Four directories deep, each changed long enough ago that a listing of it can be used again.
+struct DeepTree {
+  host::FaultyCalls calls;
+  TestMachine t{[this] {
+    TestMachineOptions options;
+    options.host_calls = &calls;
+    return options;
+  }()};
+  const std::vector<std::string> levels{"", "/Alpha", "/Alpha/Beta", "/Alpha/Beta/Gamma", "/Alpha/Beta/Gamma/Delta"};
+
+  DeepTree() {
+    t.write_file("Alpha/Beta/Gamma/Delta/Tune.sid", "");
+    t.write_file("Alpha/Beta/Gamma/Delta/Other.sid", "");
+    for (const std::string& level : levels) {
+      std::filesystem::last_write_time(directory(level),
+                                       std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    }
+  }
+  std::string directory(const std::string& level) const { return t.root().native() + level; }
+  // The host calls of asking for the attributes of a name.
+  std::map<std::pair<host::HostCall, std::string>, int> attributes(const char* name) {
+    return calls_made(calls, [&] { EXPECT_FALSE(t.call(0x7143, name, Regs().bx(0)).carry()) << name; });
+  }
+};
+
+// A path in another letter case is walked level by level, each level in the directory the
+// one before reached: every directory on the way is listed once in the first call, and a
+// later call lists none and asks for each directory once, its status telling its names
+// that they still hold; nor does it ask again for a name the kept names show to be absent.
+TEST(DosPaths, APathInAnotherCaseIsWalkedOnceLevelByLevel) {
+  DeepTree tree;
+  const auto first = tree.attributes("ALPHA\\BETA\\GAMMA\\DELTA\\TUNE.SID");
+  const auto later = tree.attributes("ALPHA\\BETA\\GAMMA\\DELTA\\TUNE.SID");
+  std::set<std::string> walked{tree.directory("/Alpha/Beta/Gamma/Delta/Tune.sid")};
+  for (const std::string& level : tree.levels) {
+    SCOPED_TRACE(level);
+    const std::string directory = tree.directory(level);
+    walked.insert(directory);
+    EXPECT_EQ(first.count({host::HostCall::list, directory}), 1u);
+    EXPECT_EQ(later.count({host::HostCall::list, directory}), 0u);
+    const auto stats = later.find({host::HostCall::stat, directory});
+    EXPECT_EQ(stats == later.end() ? 0 : stats->second, 1);
+  }
+  for (const auto& [made, count] : later) EXPECT_EQ(walked.count(made.second), 1u) << made.second;
+}
+
+// Directories named as the host names them are reached by one status of the deepest, the
+// host's own walk of them; whatever that status does not show is left to the walk level by
+// level, which gives the answers it always gave.
+TEST(DosPaths, DirectoriesNamedAsWrittenAreReachedByOneStatus) {
+  DeepTree tree;
+  const auto made = tree.attributes("Alpha\\Beta\\Gamma\\Delta\\Tune.sid");
+  const std::set<std::string> asked{tree.directory(""), tree.directory("/Alpha/Beta/Gamma/Delta"),
+                                    tree.directory("/Alpha/Beta/Gamma/Delta/Tune.sid")};
+  for (const auto& [call, count] : made) EXPECT_EQ(asked.count(call.second), 1u) << call.second;
+  const std::pair<const char*, std::optional<DosError>> paths[] = {
+      {"Alpha\\.\\Beta\\Gamma\\Delta\\..\\Delta\\Other.sid", std::nullopt},
+      {"Alpha\\Beta\\GAMMA\\Delta\\Other.sid", std::nullopt},
+      {"Alpha\\Beta\\Gamma\\Delta\\Tune.sid\\Other.sid", DosError::path_not_found},
+      {"Alpha\\Nowhere\\..\\Beta\\Gamma\\Delta\\Tune.sid", DosError::path_not_found},
+      {"Alpha\\Beta\\Gamma\\Delta\\Nothing.sid", DosError::file_not_found},
+  };
+  for (const auto& [path, error] : paths) {
+    const Registers regs = tree.t.call(0x7143, path, Regs().bx(0));
+    EXPECT_EQ(regs.carry() ? std::optional(error_of(regs)) : std::nullopt, error) << path;
+  }
 }
 
 namespace fs = std::filesystem;

@@ -161,10 +161,18 @@ DosError dos_error_for(int error_number, Transfer transfer) {
 }
 
 std::string joined(std::string_view directory, std::string_view name) {
-  std::string path(directory);
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  path = directory;
   if (path.empty() || path.back() != '/') path += '/';
   path += name;
   return path;
+}
+
+bool shows_stamp(const FileStatus& now, const DirectoryStamp& listed) {
+  return listed.settled && now.kind == FileKind::directory && now.device == listed.device &&
+         now.inode == listed.inode && now.modified.tv_sec == listed.modified.tv_sec &&
+         now.modified.tv_nsec == listed.modified.tv_nsec;
 }
 
 DosResult<> refuse_if_read_only(const FileStatus& status) {
@@ -192,19 +200,17 @@ std::optional<timespec> HostFiles::birth_time(int fd) {
   return born;
 }
 
-DosResult<DirectoryListing> HostFiles::list_directory(const std::string& path) {
-  host::Listing listing;
+DosResult<DirectoryStamp> HostFiles::list_directory(const std::string& path,
+                                                    const std::function<void(std::string_view name)>& each) {
+  host::Listing listing{each, {}, {}};
   if (const int error = calls_.list(path, listing)) return failed(error);
   const struct stat& st = listing.status;
-  const DirectoryStamp stamp{st.st_dev, st.st_ino, st.st_mtim, settled(st.st_mtim, listing.began)};
-  return DirectoryListing{std::move(listing.names), stamp};
+  return DirectoryStamp{st.st_dev, st.st_ino, st.st_mtim, settled(st.st_mtim, listing.began)};
 }
 
 bool HostFiles::unchanged_since(const std::string& path, const DirectoryStamp& listed) {
-  struct stat st {};
-  return listed.settled && calls_.stat(path, st) == 0 && st.st_dev == listed.device &&
-         st.st_ino == listed.inode && st.st_mtim.tv_sec == listed.modified.tv_sec &&
-         st.st_mtim.tv_nsec == listed.modified.tv_nsec;
+  const DosResult<FileStatus> now = listed.settled ? status(path) : DosError::file_not_found;
+  return now && shows_stamp(*now, listed);
 }
 
 DosResult<OpenedFile> HostFiles::open_existing(const std::string& path, const FileStatus& known, FileAccess access,

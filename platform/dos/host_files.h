@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,11 +69,9 @@ struct DirectoryStamp {
   bool settled = false;
 };
 
-// The names in a directory, and its stamp as it was just before they were read.
-struct DirectoryListing {
-  std::vector<std::string> names;
-  DirectoryStamp stamp;
-};
+// True when a status of a directory, just read, shows that it still holds the names of the
+// listing that gave the stamp; a stamp that is not settled never shows it.
+bool shows_stamp(const FileStatus& now, const DirectoryStamp& listed);
 
 // The host's files as the DOS kernel uses them, over the calls it is given.
 class HostFiles {
@@ -85,7 +84,10 @@ class HostFiles {
   // When the file was made, where the file system keeps that.
   std::optional<timespec> birth_time(int fd);
 
-  DosResult<DirectoryListing> list_directory(const std::string& path);
+  // Hands each name in a directory to `each` as it is read, and gives the directory's stamp
+  // as it was just before.
+  DosResult<DirectoryStamp> list_directory(const std::string& path,
+                                           const std::function<void(std::string_view name)>& each);
   // True when the directory is the one that `listed` stamped and has not changed since, which
   // a stamp that is not settled never shows: one stat instead of a listing.
   bool unchanged_since(const std::string& path, const DirectoryStamp& listed);

@@ -48,11 +48,10 @@ std::string next_short_name(const std::vector<DirectoryEntry>& entries, const Di
   }
 }
 
-// The entries of a first look, their short names still to be given: those with a long name
-// first, then those without, each in sorted order of the host names, the order in which
-// their short names are assigned.
+// The entries of a first look at the sorted host names, their short names still to be
+// given: those with a long name first, then those without, each in sorted order, the order
+// in which their short names are assigned.
 std::vector<DirectoryEntry> first_look(std::vector<std::string> host_names) {
-  std::sort(host_names.begin(), host_names.end());
   std::vector<DirectoryEntry> entries, without_long_name;
   entries.reserve(host_names.size());
   for (std::string& host_name : host_names) {
@@ -119,6 +118,27 @@ void bring_up_to_date(std::vector<DirectoryEntry>& entries, const std::vector<st
   }
 }
 
+// A name's host form with a-z in upper case: the same for every name that differs from it
+// in the case of a-z alone.
+std::string folded(std::string_view host_form) {
+  std::string out(host_form);
+  for (char& c : out) c = names::short_names::upper_letter(c);
+  return out;
+}
+
+// What a lookup found, as the caller keeps it.
+std::optional<std::string> found(const std::string* match) {
+  if (match == nullptr) return std::nullopt;
+  return *match;
+}
+
+// Two listings of the same directory with nothing between them: a stamp that is not
+// settled may hide a change.
+bool same_listing(const DirectoryStamp& a, const DirectoryStamp& b) {
+  return a.settled && b.settled && a.device == b.device && a.inode == b.inode &&
+         a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
 }  // namespace
 
 ShortNameCache::Call::Call(ShortNameCache& cache) : cache_(cache) {
@@ -128,121 +148,162 @@ ShortNameCache::Call::Call(ShortNameCache& cache) : cache_(cache) {
 
 ShortNameCache::Call::~Call() { cache_.in_call_ = false; }
 
-// The host names of a directory in the order the host gives them.
-DosResult<DirectoryListing> ShortNameCache::list(const std::string& directory) {
-  DosResult<DirectoryListing> listed = host_.list_directory(directory);
+DosResult<DirectoryStamp> ShortNameCache::list(const std::string& directory,
+                                               const std::function<void(std::string_view)>& each) {
+  DosResult<DirectoryStamp> listed = host_.list_directory(directory, each);
   if (listed) ++work_.listings;
   return listed;
 }
 
-// A listing of the same names in the same order as the first changes nothing; any other is
-// compared name by name, and when a name came or went, the short names of the entries as
-// they were are fixed first, so that the names still there keep their aliases.
-void ShortNameCache::update(Directory& directory, std::vector<std::string> host_names) {
-  if (directory.stage == Stage::listed && directory.host_names == host_names) return;
-  enter(directory);
-  std::sort(host_names.begin(), host_names.end());
-  if (holds_the_same(directory.entries, host_names)) return;
-  name(directory);
-  bring_up_to_date(directory.entries, host_names);
-}
-
-void ShortNameCache::enter(Directory& directory) {
-  if (directory.stage != Stage::listed) return;
-  directory.entries = first_look(std::exchange(directory.host_names, {}));
-  directory.stage = Stage::entered;
-}
-
-// The entries stay those of the first look until a short name is needed, so that assigning
-// them then gives what assigning them at the first look would have given.
-void ShortNameCache::name(Directory& directory) {
-  enter(directory);
-  if (directory.stage == Stage::named) return;
-  assign_short_names(directory.entries);
-  directory.stage = Stage::named;
-  ++work_.namings;
-}
-
-// A directory that changed since it was last listed has its short names fixed as they were
-// before the change is applied, so that the names it still holds keep their aliases.
-DosResult<ShortNameCache::Directory*> ShortNameCache::look(const std::string& directory) {
-  auto known = directories_.find(directory);
-  if (known != directories_.end()) {
-    Directory& cached = known->second;
-    if (in_call_ && cached.call == call_) return &cached;
-    if (host_.unchanged_since(directory, cached.stamp)) {
-      cached.call = call_;
-      return &cached;
-    }
-  }
-  DosResult<DirectoryListing> listed = list(directory);
+// Every host name of a directory, sorted, for the work that needs them all.
+DosResult<std::vector<std::string>> ShortNameCache::all_names(const std::string& directory, DirectoryStamp& stamp) {
+  std::vector<std::string> host_names;
+  const DosResult<DirectoryStamp> listed =
+      list(directory, [&](std::string_view host_name) { host_names.emplace_back(host_name); });
   if (!listed) return listed.error();
-  if (known == directories_.end()) {
-    Directory looked{std::move(listed->names), {}, Stage::listed, listed->stamp, call_};
-    return &directories_.emplace(directory, std::move(looked)).first->second;
+  stamp = *listed;
+  std::sort(host_names.begin(), host_names.end());
+  return host_names;
+}
+
+// Within a call a directory is compared with the host once; a status that the caller has
+// just read saves asking for it again.
+bool ShortNameCache::current(Directory& directory, const std::string& path, const FileStatus* seen) {
+  if (in_call_ && directory.call == call_) return true;
+  const bool unchanged =
+      seen != nullptr ? shows_stamp(*seen, directory.stamp) : host_.unchanged_since(path, directory.stamp);
+  if (unchanged) directory.call = call_;
+  return unchanged;
+}
+
+const ShortNameCache::Twins* ShortNameCache::twins_of(const Directory& directory, const std::string& folded_name) {
+  const auto met = std::find_if(directory.twins.begin(), directory.twins.end(),
+                                [&](const Twins& t) { return t.folded == folded_name; });
+  return met == directory.twins.end() ? nullptr : &*met;
+}
+
+// The twins met in another listing are dropped with it unless the two show the same
+// directory unchanged.
+void ShortNameCache::stamped(Directory& directory, const DirectoryStamp& stamp) {
+  if (!same_listing(directory.stamp, stamp)) directory.twins.clear();
+  directory.stamp = stamp;
+  directory.call = call_;
+}
+
+// A directory's entries with their short names, assigned in sorted order the first time
+// they are needed and kept in step with the host after. A first assignment that follows the
+// machine's own change of the directory is made for the names `as_before` gives back, those
+// it held before, so that the change gives and frees aliases as it would have had the
+// others been named first.
+DosResult<ShortNameCache::Directory*> ShortNameCache::with_aliases(const std::string& directory, const FileStatus* seen,
+                                                                   const HostNamesBefore& as_before) {
+  auto known = directories_.find(directory);
+  if (known != directories_.end() && known->second.named && current(known->second, directory, seen)) {
+    return &known->second;
   }
-  Directory& relisted = known->second;
-  update(relisted, std::move(listed->names));
-  relisted.stamp = listed->stamp;
-  relisted.call = call_;
-  return &relisted;
+  DirectoryStamp stamp;
+  DosResult<std::vector<std::string>> host_names = all_names(directory, stamp);
+  if (!host_names) return host_names.error();
+  if (known == directories_.end()) known = directories_.emplace(directory, Directory{}).first;
+  Directory& at = known->second;
+  stamped(at, stamp);
+  if (at.named) {
+    // A name that came or went since: the names still there keep their aliases.
+    if (!holds_the_same(at.entries, *host_names)) bring_up_to_date(at.entries, *host_names);
+    return &at;
+  }
+  if (as_before) as_before(*host_names);
+  at.entries = first_look(std::move(*host_names));
+  assign_short_names(at.entries);
+  at.named = true;
+  at.twins.clear();
+  ++work_.namings;
+  return &at;
 }
 
-DosResult<std::span<const DirectoryEntry>> ShortNameCache::entries(const std::string& directory) {
-  const DosResult<Directory*> found = look(directory);
+DosResult<std::span<const DirectoryEntry>> ShortNameCache::entries(const std::string& directory,
+                                                                   const FileStatus* seen) {
+  const DosResult<Directory*> found = with_aliases(directory, seen);
   if (!found) return found.error();
-  name(**found);
-  return (*found)->entries;
-}
-
-DosResult<std::span<const DirectoryEntry>> ShortNameCache::listing(const std::string& directory) {
-  const DosResult<Directory*> found = look(directory);
-  if (!found) return found.error();
-  enter(**found);
   return (*found)->entries;
 }
 
 DosResult<std::optional<std::string>> ShortNameCache::long_name_match(const std::string& directory,
-                                                                      std::string_view long_name) {
-  const DosResult<Directory*> found = look(directory);
-  if (!found) return found.error();
-  const Directory& looked = **found;
-  const std::string* match = looked.stage == Stage::listed
-                                 ? best_match(looked.host_names, std::identity{}, long_name)
-                                 : best_match(looked.entries, &DirectoryEntry::host_name, long_name);
-  if (match == nullptr) return std::nullopt;
-  return *match;
+                                                                      std::string_view long_name,
+                                                                      const FileStatus* seen) {
+  auto known = directories_.find(directory);
+  if (known != directories_.end() && known->second.named) {
+    // Named entries are kept in step with every change rather than met anew.
+    const DosResult<Directory*> at = with_aliases(directory, seen);
+    if (!at) return at.error();
+    return found(best_match((*at)->entries, &DirectoryEntry::host_name, long_name));
+  }
+  const std::string host_form = names::cp437::to_utf8(long_name);
+  const std::string key = folded(host_form);
+  if (known != directories_.end() && current(known->second, directory, seen)) {
+    if (const Twins* twins = twins_of(known->second, key)) {
+      return found(best_match(twins->host_names, std::identity{}, long_name));
+    }
+  }
+  Twins twins{key, {}};
+  const DosResult<DirectoryStamp> listed = list(directory, [&](std::string_view host_name) {
+    if (names::short_names::equal_ignoring_case(host_name, host_form)) twins.host_names.emplace_back(host_name);
+  });
+  if (!listed) return listed.error();
+  if (known == directories_.end()) known = directories_.emplace(directory, Directory{}).first;
+  Directory& at = known->second;
+  stamped(at, *listed);
+  std::erase_if(at.twins, [&](const Twins& t) { return t.folded == key; });
+  const Twins& kept = at.twins.emplace_back(std::move(twins));
+  return found(best_match(kept.host_names, std::identity{}, long_name));
+}
+
+bool ShortNameCache::lacks(const std::string& directory, std::string_view long_name, const FileStatus* seen) {
+  const auto known = directories_.find(directory);
+  if (known == directories_.end() || !current(known->second, directory, seen)) return false;
+  const std::string host_form = names::cp437::to_utf8(long_name);
+  const Directory& at = known->second;
+  if (at.named) {
+    return std::none_of(at.entries.begin(), at.entries.end(),
+                        [&](const DirectoryEntry& e) { return e.host_name == host_form; });
+  }
+  const Twins* twins = twins_of(at, folded(host_form));
+  return twins != nullptr &&
+         std::find(twins->host_names.begin(), twins->host_names.end(), host_form) == twins->host_names.end();
+}
+
+// A directory that the machine itself just changed, with its short names: a first
+// assignment of them is made for the names `as_before` gives back. nullptr when the
+// directory cannot be listed: it then has no aliases to keep, and its next look assigns them.
+ShortNameCache::Directory* ShortNameCache::changed(const std::string& directory, const HostNamesBefore& as_before) {
+  const auto known = directories_.find(directory);
+  if (known != directories_.end() && known->second.named) return &known->second;
+  const DosResult<Directory*> at = with_aliases(directory, nullptr, as_before);
+  if (at) return *at;
+  directories_.erase(directory);
+  return nullptr;
 }
 
 void ShortNameCache::add(const std::string& directory, const std::string& host_name,
                          std::optional<uint32_t> alias_number) {
-  const auto known = directories_.find(directory);
-  if (known == directories_.end()) return;  // the next look assigns it
-  name(known->second);
-  std::vector<DirectoryEntry>& entries = known->second.entries;
-  std::erase_if(entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+  if (directories_.count(directory) == 0) return;  // the next look assigns it
+  Directory* at = changed(directory, [&](std::vector<std::string>& host_names) { std::erase(host_names, host_name); });
+  if (at == nullptr) return;
+  std::erase_if(at->entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
   DirectoryEntry entry = named(host_name);
-  entry.short_name = next_short_name(entries, entry, alias_number);
-  entries.push_back(std::move(entry));
+  entry.short_name = next_short_name(at->entries, entry, alias_number);
+  at->entries.push_back(std::move(entry));
 }
 
-// A name can be removed from a directory that was never listed, since a long name is found
-// without the directory's names. The directory is then looked at as it was with the name in
-// it, so that the others' aliases are what they would have been had they been asked for
-// first.
+// A name can be removed from a directory whose short names were never needed, since a long
+// name is found without them. They are then assigned as they were with the name in it, so
+// that the others' aliases are what they would have been had they been asked for first.
 void ShortNameCache::remove(const std::string& directory, const std::string& host_name) {
-  auto known = directories_.find(directory);
-  if (known == directories_.end()) {
-    // A directory that cannot be listed has no aliases to keep: its next look assigns them.
-    DosResult<DirectoryListing> listed = list(directory);
-    if (!listed) return;
-    std::vector<std::string>& host_names = listed->names;
-    if (std::find(host_names.begin(), host_names.end(), host_name) == host_names.end()) host_names.push_back(host_name);
-    Directory looked{std::move(host_names), {}, Stage::listed, listed->stamp, call_};
-    known = directories_.emplace(directory, std::move(looked)).first;
-  }
-  name(known->second);
-  std::erase_if(known->second.entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
+  Directory* at = changed(directory, [&](std::vector<std::string>& host_names) {
+    const auto place = std::lower_bound(host_names.begin(), host_names.end(), host_name);
+    if (place == host_names.end() || *place != host_name) host_names.insert(place, host_name);
+  });
+  if (at != nullptr) std::erase_if(at->entries, [&](const DirectoryEntry& e) { return e.host_name == host_name; });
 }
 
 void ShortNameCache::move(const std::string& from, const std::string& to) {

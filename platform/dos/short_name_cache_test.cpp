@@ -242,6 +242,23 @@ TEST(ShortNameCache, ANameInAnotherCaseReachesTheFirstOfItsTwinsInSortedOrder) {
   EXPECT_EQ(reached(t, "Bench tune.SID"), "BENCH TUNE.SID") << "a twin that came later and sorts first";
 }
 
+// The names kept of a settled directory answer the next calls until it changes: a twin that
+// sorts first, then the name of the very bytes looked up, each made by another program, are
+// reached at once.
+TEST(ShortNameCache, TheKeptTwinsAnswerUntilTheDirectoryChanges) {
+  TestMachine t;
+  t.write_file("bench.sid", "bench.sid");
+  for (const char* later : {"", "Bench.sid", "BENCH.SID"}) {
+    if (*later != '\0') t.write_file(later, later);
+    set_modified(t.root(), from_now(-std::chrono::minutes(1)));
+    const std::string expected = *later != '\0' ? later : "bench.sid";
+    EXPECT_EQ(reached(t, "BENCH.SID"), expected);
+    EXPECT_EQ(reached(t, "BENCH.SID"), expected) << "from the kept names";
+  }
+  EXPECT_EQ(listings(t), 2u) << "the name of the very bytes is the host's own answer";
+  EXPECT_EQ(namings(t), 0u);
+}
+
 // One call that looks at a directory twice (the path, then its long form) lists it once,
 // even when its time says it may still be changing; a settled directory is listed again
 // only once it has changed, by another program too.
@@ -274,10 +291,25 @@ TEST(ShortNameCache, AFileMadeInTheTickOfTheListingIsSeen) {
   EXPECT_TRUE(reachable(t, "OTHER.SID"));
 }
 
-// Alpha comes to a directory whose names were listed but whose aliases nobody asked for
-// yet: Beta keeps the alias it had before Alpha came, whoever made Alpha. The machine's own
-// rename and delete then free their aliases for the next name, as on a FAT volume.
-TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstListing) {
+// A twin made in the tick of the listing: the call that lists the directory again finds it
+// and then names it, from the twins of its own listing.
+TEST(ShortNameCache, ATwinMadeInTheTickOfTheListingIsSeenByTheWholeCall) {
+  TestMachine t;
+  t.write_file("bench.sid", "");
+  const std::filesystem::file_time_type tick = from_now(std::chrono::hours(1));
+  set_modified(t.root(), tick);
+  EXPECT_EQ(path_form(t, 2, "BENCH.SID"), "C:\\bench.sid");
+  t.write_file("Bench.sid", "");
+  set_modified(t.root(), tick);
+  EXPECT_EQ(path_form(t, 2, "BENCH.SID"), "C:\\Bench.sid");
+}
+
+// Alpha comes to a directory where a long name was looked up but whose aliases nobody asked
+// for yet. Made by the machine, it takes the alias it would have taken had Beta been named
+// before it came; made by another program, it is simply there when the aliases are first
+// given, in sorted order. The machine's own rename and delete then free their aliases for
+// the next name, as on a FAT volume.
+TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstNaming) {
   for (const bool by_the_machine : {true, false}) {
     SCOPED_TRACE(by_the_machine ? "made by the machine" : "made by another program");
     TestMachine t;
@@ -288,8 +320,8 @@ TEST(ShortNameCache, ANameThatComesLaterLeavesTheAliasesOfTheFirstListing) {
     } else {
       t.write_file("Longfile Alpha.sid", "");
     }
-    EXPECT_EQ(path_form(t, 1, "longfile beta.sid"), "C:\\LONGFI~1.SID");
-    EXPECT_EQ(path_form(t, 1, "longfile alpha.sid"), "C:\\LONGFI~2.SID");
+    EXPECT_EQ(path_form(t, 1, "longfile beta.sid"), by_the_machine ? "C:\\LONGFI~1.SID" : "C:\\LONGFI~2.SID");
+    EXPECT_EQ(path_form(t, 1, "longfile alpha.sid"), by_the_machine ? "C:\\LONGFI~2.SID" : "C:\\LONGFI~1.SID");
   }
   TestMachine t;
   for (const char* name : {"Longfile Alpha.sid", "Longfile Beta.sid"}) t.write_file(name, "");

@@ -8,9 +8,10 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 // Every host call, in one list from which the interface, the host's own calls, the failing
 // double and the calls' names are made: a new call is a line here and its POSIX body in
@@ -64,10 +65,11 @@
 
 namespace platform::host {
 
-// A directory's names, without "." and "..", with its status as it was just before they were
-// read and the coarse clock's reading before that.
+// A directory's names, without "." and "..", each handed to `each` as it is read, so that a
+// caller keeps only those it wants; with the directory's status as it was just before they
+// were read and the coarse clock's reading before that.
 struct Listing {
-  std::vector<std::string> names;
+  std::function<void(std::string_view name)> each;
   struct stat status {};
   timespec began{};
 };

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 #include <string_view>
 
 #include "platform/host/host_calls.h"
@@ -24,6 +23,21 @@ int answer(Result result, Value& out) {
   if (result < 0) return errno;
   out = static_cast<Value>(result);
   return 0;
+}
+
+// Hands each name of an open directory but "." and ".." to the listing.
+int read_names(int fd, Listing& out) {
+  alignas(dirent64) char block[32768];
+  for (;;) {
+    const ssize_t filled = ::getdents64(fd, block, sizeof block);
+    if (filled <= 0) return filled < 0 ? errno : 0;
+    for (ssize_t at = 0; at < filled;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(block + at);
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") out.each(name);
+      at += entry->d_reclen;
+    }
+  }
 }
 
 }  // namespace
@@ -42,17 +56,15 @@ int PosixCalls::birth_time(int fd, timespec& out) {
   return 0;
 }
 
+// The names are read straight from the directory, a block of entries at a time, without the
+// stream of readdir and the second status that opendir asks for.
 int PosixCalls::list(const std::string& path, Listing& out) {
-  out.names.clear();
   ::clock_gettime(CLOCK_REALTIME_COARSE, &out.began);
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
-  if (!dir) return errno;
-  if (::fstat(::dirfd(dir.get()), &out.status) != 0) return errno;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") out.names.emplace_back(name);
-  }
-  return 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fstat(fd, &out.status) != 0 ? errno : read_names(fd, out);
+  ::close(fd);
+  return error;
 }
 
 int PosixCalls::open(const std::string& path, int flags, mode_t mode, int& fd) {
