@@ -16,6 +16,7 @@
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
+namespace path_levels_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,3 +83,4 @@ TEST_F(PathLevels, ThePathReachesTheFileItNamesAtEveryLevel) {
 }
 
 }  // namespace
+}  // namespace path_levels_test
