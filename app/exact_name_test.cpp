@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
@@ -28,8 +28,7 @@ TEST(ExactName, ADanglingLinkOfTheExactNameIsNotTakenForItsTwin) {
   ASSERT_TRUE(ended.status);
   EXPECT_NE(ended.output.find(" Oops, there was a disk error! File \"Tune.sid\" may not exist!\n"), std::string::npos)
       << ended.output;
-  std::ifstream in(dir.path() / "TUNE.sid", std::ios::binary);
-  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), image);
+  EXPECT_EQ(app::testing::file_bytes(dir.path() / "TUNE.sid"), image);
 }
 
 }  // namespace

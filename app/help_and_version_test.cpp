@@ -3,14 +3,13 @@
 // licence of LICENSE.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace help_and_version_test {
@@ -51,8 +50,7 @@ TEST(HelpAndVersion, TheVersionCarriesTheCopyrightAndTheLicence) {
                          "This is free software: you are free to change and redistribute it.",
                          "There is NO WARRANTY, to the extent permitted by law.",
                      }));
-  std::ifstream in(std::string(VELKO_SOURCE_DIR) + "/LICENSE");
-  const std::vector<std::string> licence = lines_of({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  const std::vector<std::string> licence = lines_of(app::testing::file_contents(std::string(VELKO_SOURCE_DIR) + "/LICENSE"));
   ASSERT_GT(licence.size(), 2u);
   ASSERT_GT(version.size(), 1u);
   EXPECT_EQ(licence[0], "MIT License");

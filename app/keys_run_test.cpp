@@ -8,11 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
@@ -33,8 +33,7 @@ class VelkoKeys : public ::testing::Test {
         .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
   }
   Bytes bytes_of(const std::string& name) const {
-    std::ifstream in(dir_.path() / name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return app::testing::file_bytes(dir_.path() / name);
   }
   static void expect_exit_code_zero(const std::optional<int>& status) {
     ASSERT_TRUE(status.has_value()) << "the run did not end";

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 #include "testing/test_machine.h"
@@ -144,8 +144,7 @@ class CodePageArguments : public ::testing::Test {
     return ended.output;
   }
   std::string contents(const std::string& name) const {
-    std::ifstream in(dir_.path() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return app::testing::file_contents(dir_.path() / name);
   }
 
   const app::testing::TemporaryDirectory dir_;

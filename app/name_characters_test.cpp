@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
@@ -40,8 +40,7 @@ class NameCharacters : public ::testing::Test {
     }
   }
   std::string contents(const std::string& name) const {
-    std::ifstream in(dir_.path() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return app::testing::file_contents(dir_.path() / name);
   }
   // Every file laid keeps every byte but the default tune of `changed`, which is `tune`.
   void expect_files(const std::vector<std::string>& names, const std::string& changed = {}, char tune = 0) {

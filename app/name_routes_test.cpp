@@ -10,13 +10,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
@@ -81,8 +81,7 @@ class NameRoutes : public ::testing::Test {
     }
   }
   Bytes bytes_of(const std::string& name) const {
-    std::ifstream in(dir_.path() / name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return app::testing::file_bytes(dir_.path() / name);
   }
   std::string expanded(const std::string& name) const {
     return name.starts_with("@") ? dir_.path().string() + name.substr(1) : name;

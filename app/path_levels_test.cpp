@@ -7,12 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
@@ -60,8 +60,7 @@ class PathLevels : public ::testing::Test {
     }
   }
   int default_tune(const std::string& tune) const {
-    std::ifstream in(dir_.path() / tune, std::ios::binary);
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Bytes bytes = app::testing::file_bytes(dir_.path() / tune);
     return bytes.size() > 17 ? bytes[17] : -1;
   }
 

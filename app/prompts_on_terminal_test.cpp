@@ -8,12 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/running_velko.h"
 #include "testing/temporary_directory.h"
@@ -42,8 +42,7 @@ class PromptsOnTerminal : public ::testing::Test {
         .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
   }
   std::string contents_of(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return app::testing::file_contents(path);
   }
   // What standard output gets today from a pipe with the same answers, on a fresh file.
   std::string piped_transcript(const std::vector<std::string>& arguments, const std::vector<Answer>& answers) const {

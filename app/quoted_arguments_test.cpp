@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/program.h"
 #include "platform/console/screen.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 #include "testing/test_machine.h"
@@ -22,15 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class QuotedArguments : public ::testing::Test {
  protected:
   void SetUp() override {
-    tune_ = contents(fs::path(VELKO_SOURCE_DIR) / "samples" / "demo.sid");  // three tunes
+    tune_ = app::testing::file_contents(fs::path(VELKO_SOURCE_DIR) / "samples" / "demo.sid");  // three tunes
     ASSERT_FALSE(tune_.empty());
     std::ofstream(dir_.path() / "my tune.sid", std::ios::binary) << tune_;
     fs::create_directories(dir_.path() / "Long Dir Name");
@@ -54,7 +49,7 @@ class QuotedArguments : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     return output;
   }
-  std::string file(const std::string& relative) const { return contents(dir_.path() / relative); }
+  std::string file(const std::string& relative) const { return app::testing::file_contents(dir_.path() / relative); }
 
   const app::testing::TemporaryDirectory dir_;
   std::string tune_;

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/running_velko.h"
 #include "testing/temporary_directory.h"
@@ -31,11 +31,6 @@ constexpr const char* not_written = " Oops, the new default tune could not be wr
 constexpr const char* changed = " Default tune was changed to #4! I'm sure it will sound better! :)";
 
 std::string text_of(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The bytes of an open file, whatever name it has now or none.
 std::string read(int fd) {
@@ -94,9 +89,9 @@ TEST_P(ReplacedFile, TheByteGoesOnlyToTheFileStillNamed) {
   EXPECT_EQ(read(opened), expected);
   ::close(opened);
   if (row.original_at != nullptr) {
-    EXPECT_EQ(read(dir_.path() / row.original_at), expected) << row.original_at;
+    EXPECT_EQ(app::testing::file_contents(dir_.path() / row.original_at), expected) << row.original_at;
   }
-  EXPECT_EQ(read(dir_.path() / row.replacement_at), replacement) << row.replacement_at;
+  EXPECT_EQ(app::testing::file_contents(dir_.path() / row.replacement_at), replacement) << row.replacement_at;
   const auto named_x = [](const char* name) { return name != nullptr && std::string_view(name) == "x.sid"; };
   EXPECT_EQ(fs::exists(dir_.path() / "x.sid"), named_x(row.original_at) || named_x(row.replacement_at));
 }

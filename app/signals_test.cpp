@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
@@ -50,8 +50,7 @@ class VelkoSignals : public ::testing::Test {
   }
 
   Bytes file() const {
-    std::ifstream in(dir_.path() / "tune.sid", std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return app::testing::file_bytes(dir_.path() / "tune.sid");
   }
 
   pid_t start(std::vector<std::string> arguments, const std::function<void()>& prepare,

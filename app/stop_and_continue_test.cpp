@@ -9,13 +9,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/console/terminal_session.h"
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 #include "testing/velko_on_terminal.h"
@@ -45,8 +45,7 @@ class VelkoStopped : public ::testing::Test {
   }
 
   uint8_t default_tune_byte() const {
-    std::ifstream in(dir_.path() / "tune.sid", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = app::testing::file_contents(dir_.path() / "tune.sid");
     return bytes.size() > 17 ? static_cast<uint8_t>(bytes[17]) : 0;
   }
 

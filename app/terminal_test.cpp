@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "inspector/report_lines.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/run_command.h"
 #include "testing/temporary_directory.h"
@@ -178,8 +178,7 @@ class RealTerminal : public ::testing::Test {
   }
 
   uint8_t default_tune_byte() const {
-    std::ifstream in(dir_.path() / "tune.sid", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = app::testing::file_contents(dir_.path() / "tune.sid");
     return bytes.size() > 17 ? static_cast<uint8_t>(bytes[17]) : 0;
   }
 

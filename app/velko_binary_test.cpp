@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/running_velko.h"
 #include "testing/temporary_directory.h"
@@ -42,8 +42,7 @@ class VelkoBinary : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   std::string read(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return app::testing::file_contents(path);
   }
   uint8_t default_tune_byte(const std::string& name) const {
     return static_cast<uint8_t>(read(dir_.path() / name).at(17));

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "testing/file_contents.h"
 #include "testing/run_command.h"
 #include "testing/temporary_directory.h"
 
@@ -139,8 +139,7 @@ class ManualPageExample : public ::testing::Test {
   }
 
   void write_sample(const std::string& name) const {
-    std::ifstream in(std::string(VELKO_SOURCE_DIR) + "/samples/demo.sid", std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes = app::testing::file_contents(std::string(VELKO_SOURCE_DIR) + "/samples/demo.sid");
     ASSERT_GT(bytes.size(), 17u);
     bytes[15] = 12;
     std::ofstream(root_.path() / name, std::ios::binary) << bytes;
@@ -158,8 +157,7 @@ class ManualPageExample : public ::testing::Test {
     return in.get();
   }
   std::string file_text(const std::string& name) const {
-    std::ifstream in(root_.path() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return app::testing::file_contents(root_.path() / name);
   }
 
   const app::testing::TemporaryDirectory root_;

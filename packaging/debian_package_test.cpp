@@ -12,7 +12,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iterator>
 #include <set>
@@ -22,17 +21,13 @@
 #include <utility>
 #include <vector>
 
+#include "testing/file_contents.h"
 #include "testing/run_command.h"
 
 namespace debian_package_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -117,7 +112,7 @@ std::string build_id(const fs::path& program) {
 // Installed, it goes without the compilers' notes in .comment.
 TEST_F(DebianPackage, HoldsTheProgramOfTheReleaseBuild) {
   if (!app::testing::installed("readelf")) GTEST_SKIP() << "readelf is not installed";
-  const fs::path release = file_bytes(fs::path(VELKO_PACKAGE_DIR) / "release_build");
+  const fs::path release = app::testing::file_contents(fs::path(VELKO_PACKAGE_DIR) / "release_build");
   const std::string id = build_id(release / "velko");
   EXPECT_NE(id, "") << release;
   EXPECT_EQ(build_id(root_ / "usr/bin/velko"), id);
@@ -146,21 +141,21 @@ TEST_F(DebianPackage, CompressesTheManualPageAndTheChangelogAsDebianPolicyWants)
   };
   for (const auto& [packed, source] : compressed) {
     SCOPED_TRACE(packed);
-    const std::string gz = file_bytes(root_ / packed);
+    const std::string gz = app::testing::file_contents(root_ / packed);
     ASSERT_GE(gz.size(), 10u);
     EXPECT_EQ(gz.substr(0, 3), "\x1F\x8B\x08");
     EXPECT_EQ(gz[3] & 0x08, 0) << "the name is stored";
     EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "the time is stored";
     EXPECT_EQ(static_cast<unsigned char>(gz[8]), 2) << "not compressed with -9";
-    EXPECT_EQ(gunzipped(root_ / packed), file_bytes(std::string(VELKO_SOURCE_DIR) + "/" + source));
+    EXPECT_EQ(gunzipped(root_ / packed), app::testing::file_contents(std::string(VELKO_SOURCE_DIR) + "/" + source));
   }
 }
 
 // The licence of the machine-readable copyright is the text of LICENSE after its title and
 // copyright line, each line indented by one blank and an empty line written as " .".
 TEST_F(DebianPackage, TheCopyrightCarriesTheLicenceOfTheSource) {
-  const std::vector<std::string> copyright = lines_of(file_bytes(root_ / "usr/share/doc/velko/copyright"));
-  const std::vector<std::string> licence = lines_of(file_bytes(std::string(VELKO_SOURCE_DIR) + "/LICENSE"));
+  const std::vector<std::string> copyright = lines_of(app::testing::file_contents(root_ / "usr/share/doc/velko/copyright"));
+  const std::vector<std::string> licence = lines_of(app::testing::file_contents(std::string(VELKO_SOURCE_DIR) + "/LICENSE"));
   ASSERT_GT(licence.size(), 4u);
   ASSERT_TRUE(licence[2].starts_with("Copyright (c) ")) << licence[2];
   const auto license_field = std::find(copyright.begin(), copyright.end(), "License: Expat");
@@ -176,7 +171,7 @@ TEST_F(DebianPackage, TheCopyrightCarriesTheLicenceOfTheSource) {
 // The changelog's latest entry is this version's, and its date is the time of every file,
 // which the package takes from it, so that packing one build twice gives the same bytes.
 TEST_F(DebianPackage, IsTheSameBytesWhenPackedAgainWithTheTimesOfTheChangelog) {
-  EXPECT_EQ(file_bytes(package_), file_bytes(package_.parent_path() / "again" / package_.filename()));
+  EXPECT_EQ(app::testing::file_contents(package_), app::testing::file_contents(package_.parent_path() / "again" / package_.filename()));
   const std::vector<std::string> changelog = lines_of(gunzipped(root_ / "usr/share/doc/velko/changelog.gz"));
   ASSERT_FALSE(changelog.empty());
   EXPECT_EQ(changelog[0], "velko (" VELKO_VERSION ") unstable; urgency=medium");

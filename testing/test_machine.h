@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,6 +20,7 @@
 #include "platform/machine/transfer_area.h"
 #include "platform/pc/machine.h"
 #include "testing/fault_injector.h"
+#include "testing/file_contents.h"
 #include "testing/interrupt_recorder.h"
 #include "testing/temporary_directory.h"
 
@@ -165,8 +165,7 @@ class TestMachine {
     std::ofstream(path, std::ios::binary) << bytes;
   }
   std::string read_file(std::string_view relative) const {
-    std::ifstream in(host(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return app::testing::file_contents(host(relative));
   }
   bool exists(std::string_view relative) const { return std::filesystem::exists(host(relative)); }
   void make_directory(std::string_view relative) const { std::filesystem::create_directories(host(relative)); }

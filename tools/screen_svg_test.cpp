@@ -6,8 +6,6 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,6 +15,7 @@
 
 #include "platform/names/cp437.h"
 #include "tools/picture_run.h"
+#include "testing/file_contents.h"
 
 namespace screen_svg_test {
 namespace {
@@ -238,8 +237,7 @@ TEST_F(ReadmePicture, ShowsTheReportInItsColours) {
 // The picture the README shows is this run's, so a change of the report cannot leave the
 // README showing an old one; cmake --build <dir> --target velko_picture draws it again.
 TEST_F(ReadmePicture, IsTheOneInDoc) {
-  std::ifstream in(std::filesystem::path(VELKO_SOURCE_DIR) / "doc/velko.svg", std::ios::binary);
-  const std::string committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string committed = app::testing::file_contents(std::filesystem::path(VELKO_SOURCE_DIR) / "doc/velko.svg");
   EXPECT_EQ(committed, svg_);
 }
 
