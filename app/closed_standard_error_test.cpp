@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/running_velko.h"
 #include "testing/temporary_directory.h"
@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 TEST(ClosedStandardError, ThePsidFileNeverBecomesDescriptorTwo) {
   const app::testing::TemporaryDirectory dir;
   const inspector::Bytes image = inspector::psid_image();
-  std::ofstream(dir.path() / "demo.sid", std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  app::testing::write_file(dir.path() / "demo.sid", image);
   app::testing::RunningVelko velko(dir.path(), {"demo.sid"}, {2});
   ASSERT_TRUE(velko.wait_for(app::testing::tune_prompt));
   const fs::path descriptors = "/proc/" + std::to_string(velko.pid()) + "/fd";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "testing/child_process.h"
@@ -21,8 +20,7 @@ using inspector::Bytes;
 TEST(ExactName, ADanglingLinkOfTheExactNameIsNotTakenForItsTwin) {
   const app::testing::TemporaryDirectory dir;
   const Bytes image = inspector::psid_image();
-  std::ofstream(dir.path() / "TUNE.sid", std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  app::testing::write_file(dir.path() / "TUNE.sid", image);
   fs::create_symlink("gone.sid", dir.path() / "Tune.sid");
   const app::testing::Ended ended = app::testing::run_to_end(dir.path(), {"Tune.sid", "2"}, "");
   ASSERT_TRUE(ended.status);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -29,8 +28,7 @@ class VelkoKeys : public ::testing::Test {
  protected:
 
   void write_psid(const std::string& name) const {
-    std::ofstream(dir_.path() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
+    app::testing::write_file(dir_.path() / name, original_);
   }
   Bytes bytes_of(const std::string& name) const {
     return app::testing::file_bytes(dir_.path() / name);

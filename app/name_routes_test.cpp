@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
@@ -76,8 +75,7 @@ class NameRoutes : public ::testing::Test {
   void lay_files() const {
     const Bytes image = inspector::psid_image();
     for (const std::string& name : files) {
-      std::ofstream(dir_.path() / name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+      app::testing::write_file(dir_.path() / name, image);
     }
   }
   Bytes bytes_of(const std::string& name) const {

@@ -55,8 +55,7 @@ class PathLevels : public ::testing::Test {
   void lay_tunes() const {
     const Bytes image = inspector::psid_image();
     for (const std::string& tune : tunes) {
-      std::ofstream(dir_.path() / tune, std::ios::binary)
-          .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+      app::testing::write_file(dir_.path() / tune, image);
     }
   }
   int default_tune(const std::string& tune) const {

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +37,7 @@ struct Answer {
 class PromptsOnTerminal : public ::testing::Test {
  protected:
   void fresh_file() const {
-    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
-        .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
+    app::testing::write_file(dir_.path() / "tune.sid", original_);
   }
   std::string contents_of(const fs::path& path) const {
     return app::testing::file_contents(path);

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,8 +44,7 @@ class VelkoSignals : public ::testing::Test {
  protected:
   void SetUp() override {
     original_ = inspector::psid_image();
-    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
-        .write(reinterpret_cast<const char*>(original_.data()), static_cast<std::streamsize>(original_.size()));
+    app::testing::write_file(dir_.path() / "tune.sid", original_);
   }
 
   Bytes file() const {

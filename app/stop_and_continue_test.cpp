@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -40,8 +39,7 @@ class VelkoStopped : public ::testing::Test {
 
   void write_tune() const {
     const inspector::Bytes image = inspector::psid_image();
-    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    app::testing::write_file(dir_.path() / "tune.sid", image);
   }
 
   uint8_t default_tune_byte() const {

@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/temporary_directory.h"
 
@@ -36,8 +36,7 @@ class TerminalConventions : public ::testing::Test {
 
   void fresh_file() const {
     const inspector::Bytes image = inspector::psid_image();
-    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    app::testing::write_file(dir_.path() / "tune.sid", image);
   }
 
   // Every byte the terminal got from a run on a fresh file, where tune 2 is typed at the

@@ -112,8 +112,7 @@ class RealTerminal : public ::testing::Test {
     if (!app::testing::installed("tmux")) GTEST_SKIP() << "tmux is not installed";
     socket_ = "velko-terminal-test-" + std::to_string(::getpid());
     const inspector::Bytes image = inspector::psid_image();
-    std::ofstream(dir_.path() / "tune.sid", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    app::testing::write_file(dir_.path() / "tune.sid", image);
   }
   // The server leaves its socket behind when it is killed.
   void TearDown() override {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
+#include "testing/file_contents.h"
 #include "testing/psid_image.h"
 #include "testing/running_velko.h"
 #include "testing/temporary_directory.h"
@@ -25,8 +25,7 @@ TEST(UnchangedFile, ARunThatWritesNothingLeavesTheChangeTimeAlone) {
   const app::testing::TemporaryDirectory dir;
   const std::filesystem::path file = dir.path() / "demo.sid";
   const inspector::Bytes image = inspector::psid_image();
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  app::testing::write_file(file, image);
   const timespec before = change_time(file);
   // Past the coarse clock's tick, so that any change would show in the stamp.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,8 +37,7 @@ class VelkoBinary : public ::testing::Test {
   }
 
   void write(const std::string& name, const Bytes& bytes) {
-    std::ofstream(dir_.path() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    app::testing::write_file(dir_.path() / name, bytes);
   }
   std::string read(const fs::path& path) const {
     return app::testing::file_contents(path);

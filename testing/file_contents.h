@@ -1,5 +1,6 @@
-// A host file's bytes, whole, as a test reads them to compare: the text of a document, or the
-// bytes of a PSID file after a run. A file that cannot be read gives none.
+// A host file's bytes, whole, as a test lays them before a run and reads them to compare
+// after it: the text of a document, the bytes of a PSID file. A file that cannot be read
+// gives none.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,11 @@ namespace app::testing {
 inline std::string file_contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_file(const std::filesystem::path& path, const inspector::Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline inspector::Bytes file_bytes(const std::filesystem::path& path) {
