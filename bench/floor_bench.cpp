@@ -1,19 +1,23 @@
 // Velko's whole process against its floors, the least a program can do for the same run,
 // each linked as Velko's release is (the benchmark refuses to report on any other link):
 // the report of a PSID file and the change of its default tune against velko_floor, with
-// and without the flush to storage that Velko makes before it says the tune was changed;
+// and without the flush to storage that Velko makes before it says the tune was changed,
+// and against the floor that makes the host calls of Velko's run, which shows how much of
+// the first two targets the calls alone take;
 // the file named in another letter case in directories of 1,000, 10,000 and 100,000 entries
 // against its limit, one bare reading of the directory with getdents64 and then the run with
 // the exact name, the two times added; a path 20 directories deep against the same run one
-// directory deep.
+// directory deep. Each binary runs as installed, a copy written in order.
 // The programs of a comparison run in rounds, one after the other and in a turning order,
 // as fresh processes started by a small spawner. Each round gives a ratio; the median of
 // those is printed with the least and greatest median of ten blocks of rounds, beside each
 // target and whether it holds. Peak memory is the median of further rounds whose children
-// are forked from the spawner, so that each run's figure is its own.
+// the spawner forks and traces, each read as it ends, so that each run's figure is its own.
 // Run: velko_floor_bench [rounds [velko binary]]
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -30,6 +34,8 @@
 #include "bench/static_pie.h"
 #include "inspector/psid_header.h"
 #include "testing/temporary_directory.h"
+
+extern char** environ;
 
 namespace {
 
@@ -217,6 +223,23 @@ fs::path directory_chain(int levels) {
   return path;
 }
 
+// The programs measured, each a copy of its build's binary.
+struct Binaries {
+  std::string velko;
+  std::string floor;
+  std::string empty_program;
+};
+
+// A copy of the binary in the directory, written as a package's files are installed. The
+// file a linker wrote can sit in the page cache in other pieces than a file written in
+// order, and a run's faults on its text cost more then: measured, a program run from its
+// linker's output took up to a tenth longer than the same bytes copied.
+std::string install(const fs::path& binary, const fs::path& directory) {
+  const fs::path copy = directory / binary.filename();
+  fs::copy_file(binary, copy);
+  return copy.string();
+}
+
 // The binaries that must be linked as Velko's release is; false, with the reason said, when
 // one is not.
 bool linked_as_the_release(const std::vector<std::string>& binaries) {
@@ -231,20 +254,50 @@ bool linked_as_the_release(const std::vector<std::string>& binaries) {
   return all;
 }
 
-bool measure_the_run(Bench& bench, Report& report, const std::string& velko, int rounds) {
-  Program program{"velko", {velko, file_name}};
-  Program floor{"floor", {VELKO_FLOOR, file_name}};
-  Program flushing_floor{"floor with the flush", {VELKO_FLOOR, file_name}, {"flush"}};
+// The count of bytes that velko writes to its standard output in a run of the file in the
+// directory; nothing when it could not be run.
+std::optional<size_t> bytes_shown(const std::string& velko, const fs::path& directory) {
+  const fs::path shown = directory / "shown";
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 1, shown.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  std::vector<std::string> words = {velko, file_name, "1"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  int status = -1;
+  const bool ran = ::posix_spawn(&child, velko.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
+                   ::waitpid(child, &status, 0) == child && status == 0;
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (!ran) return std::nullopt;
+  const size_t size = fs::file_size(shown);
+  fs::remove(shown);
+  return size;
+}
+
+bool measure_the_run(Bench& bench, Report& report, const Binaries& binaries, int rounds) {
   const app::testing::TemporaryDirectory workspace;
-  if (!fill_directory(workspace.path(), 0) ||
-      !bench.run_rounds({&program, &floor, &flushing_floor}, workspace.path(), rounds)) {
-    return false;
-  }
-  std::printf("velko %s TUNE against its floor with and without the flush:\n", file_name);
-  report.medians({&program, &floor, &flushing_floor});
+  if (!fill_directory(workspace.path(), 0)) return false;
+  const std::optional<size_t> shown = bytes_shown(binaries.velko, workspace.path());
+  if (!shown) return false;
+  Program program{"velko", {binaries.velko, file_name}};
+  Program floor{"floor", {binaries.floor, file_name}};
+  Program flushing_floor{"floor with the flush", {binaries.floor, file_name}, {"flush"}};
+  Program calls_floor{"floor making velko's calls", {binaries.floor, file_name}, {"calls", std::to_string(*shown)}};
+  if (!bench.run_rounds({&program, &floor, &flushing_floor, &calls_floor}, workspace.path(), rounds)) return false;
+  std::printf("velko %s TUNE against its floor with and without the flush, and against the floor making its calls:\n",
+              file_name);
+  report.medians({&program, &floor, &flushing_floor, &calls_floor});
   report.timed("velko / floor with the flush", program, flushing_floor, 1.05);
   report.timed("velko / floor", program, floor, 1.5);
   report.figure("peak memory, velko / floor with the flush", median_peak(program) / median_peak(flushing_floor), 1.3);
+  std::printf("  where the first two targets' limits lie:\n");
+  report.timed("floor making velko's calls / floor with the flush", calls_floor, flushing_floor, std::nullopt);
+  report.timed("velko / floor making velko's calls", program, calls_floor, std::nullopt);
+  report.timed("floor with the flush / floor", flushing_floor, floor, std::nullopt);
   return true;
 }
 
@@ -286,27 +339,30 @@ bool measure_the_depth(Bench& bench, Report& report, const std::string& velko, i
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : default_rounds;
-  const std::string velko = argc > 2 ? argv[2] : VELKO_BINARY;
-  if (!linked_as_the_release({velko, VELKO_FLOOR, VELKO_EMPTY_PROGRAM})) return 1;
+  const std::string built_velko = argc > 2 ? argv[2] : VELKO_BINARY;
+  if (!linked_as_the_release({built_velko, VELKO_FLOOR, VELKO_EMPTY_PROGRAM})) return 1;
+  const app::testing::TemporaryDirectory installed;
+  const Binaries binaries{install(built_velko, installed.path()), install(VELKO_FLOOR, installed.path()),
+                          install(VELKO_EMPTY_PROGRAM, installed.path())};
   Bench bench(VELKO_RUN_SPAWNER);
-  const std::optional<double> empty_peak = bench.peak_of(VELKO_EMPTY_PROGRAM);
+  const std::optional<double> empty_peak = bench.peak_of(binaries.empty_program);
   if (!empty_peak || *empty_peak > static_cast<double>(empty_program_bound_kib)) {
     std::fprintf(stderr, "velko_floor_bench: an empty static program shows %.0f KiB, more than %ld: the memory "
                  "figures would not be the programs' own\n", empty_peak.value_or(0), empty_program_bound_kib);
     return 1;
   }
-  std::printf("%s against the floors of %s, all static PIEs\n", velko.c_str(),
-              fs::path(VELKO_FLOOR).parent_path().c_str());
+  std::printf("%s against the floors of %s, all static PIEs, each run as installed: copied first\n",
+              built_velko.c_str(), fs::path(VELKO_FLOOR).parent_path().c_str());
   std::printf("%d rounds of each comparison after %d to warm up; a ratio is the median of the rounds' ratios,\n"
               "[the least and greatest median of %d blocks of rounds]; peak memory is the median of %d further\n"
-              "rounds (an empty static program shows %.0f KiB, at most %ld)\n\n",
+              "rounds, each read as the run ends (an empty static program shows %.0f KiB, at most %ld)\n\n",
               rounds, warm_up_rounds, blocks, memory_rounds, *empty_peak, empty_program_bound_kib);
   Report report;
-  if (!measure_the_run(bench, report, velko, rounds)) return 1;
+  if (!measure_the_run(bench, report, binaries, rounds)) return 1;
   for (const int entries : directory_sizes) {
-    if (!measure_the_directory(bench, report, velko, entries, rounds)) return 1;
+    if (!measure_the_directory(bench, report, binaries.velko, entries, rounds)) return 1;
   }
-  if (!measure_the_depth(bench, report, velko, rounds)) return 1;
+  if (!measure_the_depth(bench, report, binaries.velko, rounds)) return 1;
   std::printf("\n%d of %d targets hold\n", report.targets() - report.missed(), report.targets());
   return 0;
 }

@@ -1,16 +1,21 @@
 // The small parent of every measured run, so that no run's figures hold the pages of the
-// benchmark, a process of the C++ library with whole directories of names. It writes few
-// pages of its own (no heap, no stdio), so that a forked child's peak is the program's; the
-// benchmark checks that on an empty program. It answers requests until its standard input
-// ends.
+// benchmark, a process of the C++ library with whole directories of names. A run for memory
+// is traced: it stops as it ends, with its address space still whole, and its peak is read
+// there from the kernel's high-water mark of that address space, the one exec made. The
+// peak that wait4 reports is no program's own: it takes in the high-water mark of the
+// address space that exec replaced, and it is read from counters that the kernel folds in
+// steps of a few dozen pages. The benchmark checks the figure on an empty program. It writes
+// few pages of its own (no heap, no stdio) and answers requests until its standard input ends.
 // Run: velko_run_spawner (by the benchmark, its requests on standard input)
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 
@@ -80,24 +85,81 @@ pid_t spawn_sharing(const char* directory) {
   return child;
 }
 
-pid_t fork_child(const char* directory) {
+// A forked child asks to be traced, so that it stops once exec has made its address space.
+pid_t fork_traced_child(const char* directory) {
   const pid_t child = ::fork();
   if (child != 0) return child;
   const int input = ::open("/dev/null", O_RDONLY);
   const int output = ::open("/dev/null", O_WRONLY);
-  if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::chdir(directory) != 0) ::_exit(127);
+  if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::chdir(directory) != 0 ||
+      ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+    ::_exit(127);
+  }
   ::execve(words[0], words, environ);
   ::_exit(127);
+}
+
+char status_text[4096];
+
+// The high-water mark of the stopped child's address space in KiB, from its status; -1 when
+// it cannot be read.
+int64_t high_water_kib(pid_t child) {
+  char path[64] = "/proc/";
+  char digits[16];
+  int length = 0;
+  for (pid_t rest = child; rest > 0; rest /= 10) digits[length++] = static_cast<char>('0' + rest % 10);
+  char* at = path + std::strlen(path);
+  while (length > 0) *at++ = digits[--length];
+  std::strcpy(at, "/status");
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const ssize_t got = ::read(fd, status_text, sizeof status_text - 1);
+  ::close(fd);
+  if (got <= 0) return -1;
+  status_text[got] = '\0';
+  const char* line = std::strstr(status_text, "\nVmHWM:");
+  if (line == nullptr) return -1;
+  int64_t kib = 0;
+  for (line += 7; *line == ' ' || *line == '\t'; ++line) {
+  }
+  for (; *line >= '0' && *line <= '9'; ++line) kib = kib * 10 + (*line - '0');
+  return kib;
+}
+
+// Follows the traced child to its end: the peak is read at the stop as it ends, and every
+// other stop goes on with the signal that made it (none for the stop after exec).
+bool follow_traced(pid_t child, int& status, int64_t& peak_kib) {
+  if (::waitpid(child, &status, 0) != child) return false;
+  if (!WIFSTOPPED(status)) return true;  // it ended before its exec
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+  int signal = 0;
+  for (;;) {
+    const long went_on = ::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(signal)));
+    if (went_on != 0 && errno != ESRCH) return false;  // ESRCH: it was killed meanwhile, and is reaped below
+    if (::waitpid(child, &status, 0) != child) return false;
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return true;
+    signal = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      peak_kib = high_water_kib(child);
+    } else if (WSTOPSIG(status) != SIGTRAP) {
+      signal = WSTOPSIG(status);
+    }
+  }
 }
 
 // The run in the directory with standard input and output on /dev/null.
 bench::RunOutcome run(bench::Start start, const char* directory) {
   const int64_t began = now_ns();
-  const pid_t child = start == bench::Start::for_memory ? fork_child(directory) : spawn_sharing(directory);
-  rusage usage{};
   int status = 0;
-  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return {.wait_status = -1};
-  return {now_ns() - began, usage.ru_maxrss, status};
+  int64_t peak_kib = -1;
+  if (start == bench::Start::for_memory) {
+    const pid_t child = fork_traced_child(directory);
+    if (child < 0 || !follow_traced(child, status, peak_kib)) return {.wait_status = -1};
+  } else {
+    const pid_t child = spawn_sharing(directory);
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return {.wait_status = -1};
+  }
+  return {now_ns() - began, peak_kib, status};
 }
 
 }  // namespace

@@ -33,6 +33,18 @@ TEST(RunSpawner, AnEmptyProgramStartedForMemoryShowsItsOwnPeakNotThePagesOfThePr
   EXPECT_EQ(touched.back(), 1);
 }
 
+// The peak is read from the address space the program itself made: a program that fills a
+// buffer of 16 MiB shows it, and no more than a few MiB besides.
+TEST(RunSpawner, AProgramStartedForMemoryShowsThePagesItWrote) {
+  bench::SpawnerClient spawner(VELKO_RUN_SPAWNER);
+  const std::optional<bench::RunOutcome> outcome = spawner.run(
+      bench::Start::for_memory, fs::current_path(), {"/bin/dd", "if=/dev/zero", "of=/dev/null", "bs=16M", "count=1"});
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->wait_status, 0);
+  EXPECT_GE(outcome->peak_kib, 16 * 1024);
+  EXPECT_LE(outcome->peak_kib, 24 * 1024);
+}
+
 // Either start runs the child alike: in the directory, on /dev/null, with its status.
 TEST(RunSpawner, RunsInTheDirectoryWithStandardEndsOnDevNullAndGivesTheStatus) {
   bench::SpawnerClient spawner(VELKO_RUN_SPAWNER);

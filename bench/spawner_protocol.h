@@ -7,18 +7,16 @@
 
 namespace bench {
 
-// A child's peak resident set, as wait4 reports it, counts the pages of the address space it
-// replaced at exec too. Spawned sharing the spawner's address space (vfork), the child starts
-// at once, but that space is the spawner's every page; forked, it starts a little later in a
-// copy that holds only the spawner's few written pages.
+// Spawned sharing the spawner's address space (vfork), the child starts at once; forked and
+// traced, it starts later and stops as it ends, where its peak is read.
 enum class Start : char {
   for_time = 't',    // vfork: the start that adds least to the time
-  for_memory = 'm',  // fork: the peak is the program's own
+  for_memory = 'm',  // fork and trace: the peak is the program's own
 };
 
 struct RunOutcome {
   int64_t nanoseconds = 0;  // from the start to the reaped exit
-  int64_t peak_kib = 0;     // the child's high-water resident set
+  int64_t peak_kib = -1;    // started for memory: the high-water resident set of the address space exec made
   int32_t wait_status = 0;  // as wait4 gives it; -1 when the child could not be started
 };
 

@@ -1,5 +1,6 @@
 #include "platform/console/exit_guard.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -10,6 +11,25 @@ namespace {
 // A signal handler and an atexit function reach nothing but static storage, so the one
 // live guard's target is kept here, and nowhere else.
 std::atomic<ExitGuard::Target*> active_target{nullptr};
+
+// The actions as the run found them, of the signals whose bit the live guard's found_ has,
+// in the order they were asked. They sit beside the target rather than in the guard, one
+// after another, so that a run without a terminal, which asks four, writes a few hundred
+// bytes of them and not a page for each.
+struct FoundAction {
+  int number;
+  struct sigaction action;
+};
+std::array<FoundAction, NSIG> found_actions;
+size_t found_count = 0;
+
+struct sigaction& found_action(int number) {
+  for (size_t i = 0; i < found_count; ++i) {
+    if (found_actions[i].number == number) return found_actions[i].action;
+  }
+  found_actions[found_count].number = number;
+  return found_actions[found_count++].action;
+}
 
 // The target stays set while it flushes, so a signal that comes meanwhile still restores.
 void on_exit() {
@@ -103,6 +123,7 @@ bool default_at_start(const struct sigaction& previous) {
 ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) {
   [[maybe_unused]] static const bool registered = std::atexit(on_exit) == 0;
   active_target.store(&target);
+  found_count = 0;
   for (int number = 1; number < NSIG; ++number) {
     const Role role = role_of(number);
     // Without a terminal to restore, only the failed writes' signals change here, and the
@@ -115,7 +136,8 @@ ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) 
     const bool asked = role == Role::failed_write ? take(number, SIG_IGN, &found)
                                                   : ::sigaction(number, nullptr, &found) == 0;
     if (!asked) continue;
-    previous_[slot(number)] = found;
+    found_action(number) = found;
+    found_.set(slot(number));
     if (const Handler handler = handler_of(role); handler && restores_at(number)) take(number, handler);
   }
 }
@@ -129,10 +151,9 @@ ExitGuard::~ExitGuard() {
 
 void ExitGuard::set_break_check(bool on) {
   for (int number : {SIGINT, SIGQUIT}) {
-    std::optional<struct sigaction>& previous = previous_[slot(number)];
     if (!on) {
-      struct sigaction found {};
-      if (take(number, SIG_IGN, previous ? nullptr : &found) && !previous) previous = found;
+      const bool known = found_[slot(number)];
+      if (take(number, SIG_IGN, known ? nullptr : &found_action(number)) && !known) found_.set(slot(number));
     } else if (restores_at(number)) {
       take(number, on_signal);
     } else if (taken_[slot(number)]) {
@@ -142,7 +163,7 @@ void ExitGuard::set_break_check(bool on) {
 }
 
 bool ExitGuard::restores_at(int number) const {
-  return on_signals_ && previous_[slot(number)] && default_at_start(*previous_[slot(number)]);
+  return on_signals_ && found_[slot(number)] && default_at_start(found_action(number));
 }
 
 // Every signal is blocked while the handler runs, so that no second one cuts the restore
@@ -161,7 +182,7 @@ bool ExitGuard::take(int number, void (*handler)(int), struct sigaction* previou
 }
 
 void ExitGuard::give_back(int number) {
-  ::sigaction(number, &*previous_[slot(number)], nullptr);
+  ::sigaction(number, &found_action(number), nullptr);
   taken_.reset(slot(number));
 }
 

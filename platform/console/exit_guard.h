@@ -10,9 +10,7 @@
 #pragma once
 #include <signal.h>
 
-#include <array>
 #include <bitset>
-#include <optional>
 
 namespace platform::console {
 
@@ -45,7 +43,7 @@ class ExitGuard {
   // Signal numbers run from 1 to NSIG - 1, each the index of its own entry.
   static size_t slot(int number) { return static_cast<size_t>(number); }
 
-  std::array<std::optional<struct sigaction>, NSIG> previous_{};  // as the run found them
+  std::bitset<NSIG> found_;  // the signals whose action as the run found it is kept
   std::bitset<NSIG> taken_;  // the signals whose action the guard has changed
 };
 

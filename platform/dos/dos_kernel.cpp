@@ -1,6 +1,9 @@
 // The kernel's state and its INT 21h dispatch.
 #include "platform/dos/dos_kernel.h"
 
+#include <initializer_list>
+#include <span>
+
 
 namespace platform::dos {
 
@@ -36,26 +39,32 @@ DosKernel::DosKernel(const machine::MachineConfig& config, machine::RealMemory& 
       host_(config.host_calls != nullptr ? *config.host_calls : posix_calls_),
       paths_(config, host_),
       handles_(host_),
-      dta_{machine::psp_segment, 0x80} {
-  for (const auto rows : {system_functions(), classic_functions(), handle_functions(), search_functions()}) {
-    fill(functions_, rows);
-  }
-  fill(long_name_functions_, long_name_functions());
-}
+      dta_{machine::psp_segment, 0x80} {}
 
-void DosKernel::fill(std::array<Function, 256>& table, std::span<const FunctionRow> rows) {
-  for (const FunctionRow& row : rows) table[row.number] = row.handler;
+namespace {
+// The handler of a function number in the rows, none when no row has it. The rows are
+// looked through at each call rather than put into a table of 256 entries: a run makes a
+// few dozen calls, and a table would be written whole at every start.
+Function handler_of(uint8_t number, std::initializer_list<std::span<const FunctionRow>> tables) {
+  for (const std::span<const FunctionRow> rows : tables) {
+    for (const FunctionRow& row : rows) {
+      if (row.number == number) return row.handler;
+    }
+  }
+  return nullptr;
 }
+}  // namespace
 
 void DosKernel::int21(Registers& regs) {
   const ShortNameCache::Call call(paths_.names());
   if (regs.ah() == 0x71) {
     // Without long names, or for a subfunction Windows does not have, the answer is 7100h.
-    const Function function = long_names_ ? long_name_functions_[regs.al()] : nullptr;
+    const Function function = long_names_ ? handler_of(regs.al(), {long_name_functions()}) : nullptr;
     if (function == nullptr) return answer_unsupported(regs);
     return function(*this, regs);
   }
-  const Function function = functions_[regs.ah()];
+  const Function function =
+      handler_of(regs.ah(), {system_functions(), classic_functions(), handle_functions(), search_functions()});
   if (function == nullptr) return fail(regs, DosError::invalid_function);
   function(*this, regs);
 }

@@ -79,8 +79,6 @@ class DosKernel {
   bool long_names_on(int drive) const;
 
  private:
-  void fill(std::array<Function, 256>& table, std::span<const FunctionRow> rows);
-
   machine::RealMemory& memory_;
   console::Console& console_;
   bool long_names_;
@@ -92,8 +90,6 @@ class DosKernel {
   machine::FarPtr dta_;
   std::string console_input_;
   std::optional<uint8_t> exit_code_;
-  std::array<Function, 256> functions_{};
-  std::array<Function, 256> long_name_functions_{};
 };
 
 }  // namespace platform::dos
