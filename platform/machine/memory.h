@@ -1,10 +1,9 @@
-// Real-mode memory: 1 MiB addressed by segment:offset. The block is taken zeroed from the
-// C library, which takes a block this large straight from the kernel: its pages are zero
-// until written and are given memory only then, so a machine costs only the few pages
-// that the PSP, the environment and the transfer area use.
+// Real-mode memory: 1 MiB addressed by segment:offset. Pages are allocated on first
+// write, so a machine costs only the few pages that the PSP, the environment and the
+// transfer area use.
 #pragma once
+#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,8 +23,6 @@ class RealMemory {
  public:
   static constexpr uint32_t size = 1u << 20;
 
-  RealMemory();
-
   uint8_t read8(FarPtr at) const;
   uint16_t read16(FarPtr at) const;  // little-endian, as the 8086 stores words
   uint32_t read32(FarPtr at) const;
@@ -42,11 +39,13 @@ class RealMemory {
   void write_string(FarPtr at, std::string_view text);
 
  private:
-  struct Release {
-    void operator()(uint8_t* block) const { std::free(block); }
-  };
+  static constexpr uint32_t page_size = 4096;
+  using Page = std::array<uint8_t, page_size>;
 
-  std::unique_ptr<uint8_t[], Release> bytes_;
+  uint8_t byte_at(uint32_t linear) const;
+  uint8_t& byte_ref(uint32_t linear);
+
+  std::array<std::unique_ptr<Page>, size / page_size> pages_;
 };
 
 }  // namespace platform::machine
