@@ -18,7 +18,9 @@ void write_all(int fd, std::string_view bytes) noexcept {
   }
 }
 
-OutputBuffer::OutputBuffer(int fd) : fd_(fd) { pending_.reserve(piece); }
+// The buffer starts with room for a report's lines and grows as a screen asks: a whole
+// piece taken at once would spread what the run writes next over one more page.
+OutputBuffer::OutputBuffer(int fd) : fd_(fd) { pending_.reserve(first_room); }
 
 void OutputBuffer::append(std::string_view bytes) {
   pending_.append(bytes);

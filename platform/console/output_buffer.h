@@ -27,6 +27,7 @@ class OutputBuffer {
 
  private:
   static constexpr size_t piece = 8192;
+  static constexpr size_t first_room = 1024;
 
   int fd_;
   std::string pending_;
