@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -139,6 +140,8 @@ int PosixCalls::set_modified(int fd, const timespec& when) {
   return answer(::futimens(fd, times));
 }
 
-int PosixCalls::now(timespec& out) { return answer(::clock_gettime(CLOCK_REALTIME, &out)); }
+// A run reads the clock once, to stamp the file it wrote. The system call costs less than
+// the first reading through the vDSO, whose page of the clock's data faults in first.
+int PosixCalls::now(timespec& out) { return answer(static_cast<int>(::syscall(SYS_clock_gettime, CLOCK_REALTIME, &out))); }
 
 }  // namespace platform::host
