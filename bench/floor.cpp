@@ -16,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -83,12 +84,13 @@ int velko_calls(const char* file, long tune, size_t shown) {
   hold.l_type = F_WRLCK;
   hold.l_whence = SEEK_SET;
   ::fcntl(fd, F_OFD_SETLK, &hold);
-  // The identifier, then each field of the report read on its own at its offset.
+  // The identifier and then each field of the report, read on its own at its offset, all
+  // answered from the kernel's buffer, which the first read fills.
+  char buffered[512];
   inspector::PsidHeader header;
-  if (::pread(fd, header.bytes.data(), 4, 0) != 4 || std::memcmp(header.bytes.data(), "PSID", 4) != 0) return 1;
-  for (const inspector::FieldLayout& field : inspector::header_fields) {
-    ::pread(fd, header.bytes.data() + field.offset, field.size, field.offset);
-  }
+  const ssize_t fetched = ::pread(fd, buffered, sizeof buffered, 0);
+  if (fetched < 4 || std::memcmp(buffered, "PSID", 4) != 0) return 1;
+  std::memcpy(header.bytes.data(), buffered, std::min(header.bytes.size(), static_cast<size_t>(fetched)));
   if (tune < 1 || tune > header.number(inspector::Field::number_of_tunes)) return 1;
   // The write: the file at the path checked to be still the one opened, the byte, the
   // stamp of the close, the flush before the message.

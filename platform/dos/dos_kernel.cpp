@@ -42,6 +42,9 @@ DosKernel::DosKernel(const machine::MachineConfig& config, machine::RealMemory& 
       dta_{machine::psp_segment, 0x80} {}
 
 namespace {
+constexpr uint8_t read_function = 0x3F;
+constexpr uint8_t seek_function = 0x42;
+
 // The handler of a function number in the rows, none when no row has it. The rows are
 // looked through at each call rather than put into a table of 256 entries: a run makes a
 // few dozen calls, and a table would be written whole at every start.
@@ -57,6 +60,7 @@ Function handler_of(uint8_t number, std::initializer_list<std::span<const Functi
 
 void DosKernel::int21(Registers& regs) {
   const ShortNameCache::Call call(paths_.names());
+  if (regs.ah() != read_function && regs.ah() != seek_function) read_buffer_.drop();
   if (regs.ah() == 0x71) {
     // Without long names, or for a subfunction Windows does not have, the answer is 7100h.
     const Function function = long_names_ ? handler_of(regs.al(), {long_name_functions()}) : nullptr;

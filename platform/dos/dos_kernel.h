@@ -1,6 +1,7 @@
 // The DOS kernel of the machine: the state of the running program (drives and current
 // directories, handles, the disk transfer area, directory searches) and the INT 21h
-// dispatch through tables indexed by function number, and by subfunction for 71h.
+// dispatch by function number, and by subfunction for 71h, with the buffer its reads of
+// files go through.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/dos/dos_result.h"
 #include "platform/dos/file_handles.h"
 #include "platform/dos/host_files.h"
+#include "platform/dos/read_buffer.h"
 #include "platform/dos/search_table.h"
 #include "platform/host/host_calls.h"
 #include "platform/machine/machine_config.h"
@@ -65,6 +67,7 @@ class DosKernel {
   DosPaths& paths() { return paths_; }
   FileHandles& handles() { return handles_; }
   SearchTable& searches() { return searches_; }
+  ReadBuffer& read_buffer() { return read_buffer_; }
   machine::FarPtr dta() const { return dta_; }
   void set_dta(machine::FarPtr at) { dta_ = at; }
   // What the console gave on a line read and the program has not read yet.
@@ -87,6 +90,7 @@ class DosKernel {
   DosPaths paths_;
   FileHandles handles_;
   SearchTable searches_;
+  ReadBuffer read_buffer_;
   machine::FarPtr dta_;
   std::string console_input_;
   std::optional<uint8_t> exit_code_;

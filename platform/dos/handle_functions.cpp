@@ -26,10 +26,39 @@ uint16_t read_console(DosKernel& kernel, machine::FarPtr buffer, uint16_t count)
   return static_cast<uint16_t>(n);
 }
 
+// A read of no more bytes than the buffer holds is answered from it; when the buffer does
+// not hold them all, the piece of the file at the file pointer is fetched into it first, as
+// much as one read of the host gives once it gives the bytes asked for.
+// A larger read goes to the host whole. A read of nothing asks the host nothing.
+DosResult<size_t> read_file(DosKernel& kernel, const OpenFile& file, machine::FarPtr into, uint16_t count) {
+  if (count == 0) return size_t{0};
+  if (count > ReadBuffer::size) {
+    std::vector<uint8_t> bytes(count);
+    const DosResult<size_t> moved = kernel.host().read(file.fd, file.position, bytes);
+    if (moved) kernel.memory().write_block(into, std::span<const uint8_t>(bytes).first(*moved));
+    return moved;
+  }
+  ReadBuffer& buffer = kernel.read_buffer();
+  std::span<const uint8_t> bytes = buffer.held(file.fd, file.position, count);
+  if (bytes.empty()) {
+    const DosResult<size_t> fetched =
+        kernel.host().read(file.fd, file.position, buffer.fetch_into(file.fd, file.position), count);
+    if (!fetched) {
+      buffer.drop();
+      return fetched.error();
+    }
+    buffer.keep(*fetched);
+    bytes = buffer.held(file.fd, file.position, std::min<size_t>(count, *fetched));
+  }
+  kernel.memory().write_block(into, bytes);
+  return bytes.size();
+}
+
 void read_handle(DosKernel& kernel, Registers& regs) {
   OpenFile* file = kernel.handles().find(regs.bx);
   if (file == nullptr) return fail(regs, DosError::invalid_handle);
   if (file->device == Device::console) {
+    kernel.read_buffer().drop();
     regs.ax = read_console(kernel, ds_dx(regs), regs.cx);
     return succeed(regs);
   }
@@ -38,11 +67,9 @@ void read_handle(DosKernel& kernel, Registers& regs) {
     return succeed(regs);
   }
   if (file->access == FileAccess::write) return fail(regs, DosError::access_denied);
-  std::vector<uint8_t> bytes(regs.cx);
-  const DosResult<size_t> moved = kernel.host().read(file->fd, file->position, bytes);
+  const DosResult<size_t> moved = read_file(kernel, *file, ds_dx(regs), regs.cx);
   if (!moved) return fail(regs, moved.error());
   file->position += static_cast<off_t>(*moved);
-  kernel.memory().write_block(ds_dx(regs), std::span<const uint8_t>(bytes).first(*moved));
   regs.ax = static_cast<uint16_t>(*moved);
   succeed(regs);
 }

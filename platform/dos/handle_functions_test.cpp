@@ -125,6 +125,61 @@ TEST(HandleFunctions, OnlyTheFirstWriteAsksAfterTheName) {
   EXPECT_EQ(t.read_file("TUNE.SID"), "XYiginal bytes");
 }
 
+std::string read_at(TestMachine& t, uint16_t handle, uint16_t offset, uint16_t count) {
+  t.call(0x4200, Regs().bx(handle).cx(0).dx(offset));
+  const uint16_t got = t.call(0x3F00, Regs().bx(handle).cx(count).dx(machine::transfer_area::data.offset)).ax;
+  std::string bytes(got, '\0');
+  for (uint16_t i = 0; i < got; ++i) bytes[i] = static_cast<char>(t.memory().read8(machine::transfer_area::data + i));
+  return bytes;
+}
+
+// Small reads with only seeks between them are answered from one read of the host, as DOS
+// answers them from its buffers; any other call between them, such as a write through this
+// handle or another, is followed by a read of the host, which sees what was written. A
+// read larger than the buffer goes to the host whole.
+TEST(HandleFunctions, SmallReadsComeFromOneReadOfTheHostUntilAnotherCallComesBetween) {
+  struct ReadRow {
+    const char* what;
+    char write_through;  // 0: none; 's': this handle, 'o': another handle
+    uint16_t second_offset, second_count;
+    const char* second;
+    long host_reads;  // of the second read
+  };
+  const std::string content = "PSID" + std::string(1020, 'a');
+  const ReadRow read_rows[] = {
+      {"a seek between", 0, 100, 4, "aaaa", 0},
+      {"the same bytes again", 0, 0, 4, "PSID", 0},
+      {"a write through this handle between", 's', 0, 4, "XSID", 1},
+      {"a write through another handle between", 'o', 0, 4, "XSID", 1},
+      {"beyond the bytes the first read fetched", 0, 600, 4, "aaaa", 1},
+      {"larger than the buffer", 0, 0, 1000, nullptr, 1},
+  };
+  for (const ReadRow& row : read_rows) {
+    SCOPED_TRACE(row.what);
+    host::FaultyCalls calls;
+    TestMachineOptions options;
+    options.host_calls = &calls;
+    TestMachine t(options);
+    t.write_file("TUNE.SID", content);
+    const uint16_t handle = t.call(0x3D02, "TUNE.SID").ax;
+    const auto host_reads = [&] {
+      return std::count_if(calls.recorded().begin(), calls.recorded().end(),
+                           [](const host::HostCallRecord& call) { return call.call == host::HostCall::pread; });
+    };
+    EXPECT_EQ(read_at(t, handle, 0, 4), "PSID");
+    EXPECT_EQ(read_at(t, handle, 4, 2), "aa");
+    if (row.write_through != 0) {
+      const uint16_t writer = row.write_through == 's' ? handle : t.call(0x3D02, "TUNE.SID").ax;
+      t.call(0x4200, Regs().bx(writer).cx(0).dx(0));
+      ASSERT_EQ(write_one(t, writer, 'X').ax, 1);
+    }
+    const long before = host_reads();
+    const std::string second = read_at(t, handle, row.second_offset, row.second_count);
+    EXPECT_EQ(second, row.second ? std::string(row.second) : content.substr(0, row.second_count));
+    EXPECT_EQ(host_reads() - before, row.host_reads);
+  }
+}
+
 // DOS stamps a file that was written with the time of its close, not of its last write: here
 // the write falls at 14:37:41 and the close at 14:37:42.1, across a two-second step. A stamp
 // set through the handle (5701h) after the write wins; a file that was not written keeps

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -245,9 +246,9 @@ DosResult<OpenedFile> HostFiles::create_new(const std::string& path) {
   return keep_if_regular(calls_, opened, true);
 }
 
-DosResult<size_t> HostFiles::read(int fd, off_t at, std::span<uint8_t> buffer) {
+DosResult<size_t> HostFiles::read(int fd, off_t at, std::span<uint8_t> buffer, size_t enough) {
   size_t moved = 0;
-  while (moved < buffer.size()) {
+  while (moved < std::min(enough, buffer.size())) {
     size_t n = 0;
     const int error = calls_.pread(fd, buffer.subspan(moved), at + static_cast<off_t>(moved), n);
     if (error == EINTR) continue;

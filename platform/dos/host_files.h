@@ -108,8 +108,10 @@ class HostFiles {
   // and held as above.
   DosResult<OpenedFile> create_new(const std::string& path);
   // Reads and writes at a position of the caller's, which keeps a handle's file pointer, and
-  // give the count of bytes moved.
-  DosResult<size_t> read(int fd, off_t at, std::span<uint8_t> buffer);
+  // give the count of bytes moved. A read fills the buffer up to the end of the file, or
+  // stops once it holds `enough` bytes.
+  DosResult<size_t> read(int fd, off_t at, std::span<uint8_t> buffer) { return read(fd, at, buffer, buffer.size()); }
+  DosResult<size_t> read(int fd, off_t at, std::span<uint8_t> buffer, size_t enough);
   DosResult<size_t> write(int fd, off_t at, std::span<const uint8_t> bytes);
   DosResult<> truncate_at(int fd, off_t length);
   // Closes a file; the data and size of a file that was written are flushed to storage first.
