@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <termios.h>
 #include <time.h>
@@ -54,7 +55,8 @@ void ignore(int number) {
 }
 
 // The host calls of Velko's run of a file in the working directory, each as the run makes
-// it, and the step of the run it stands for.
+// it, and the step of the run it stands for: the same calls in the same order as strace shows
+// them for the release binary, which a change to the run's calls must follow here.
 int velko_calls(const char* file, long tune, size_t shown) {
   for (int fd = 0; fd < 3; ++fd) ::fcntl(fd, F_GETFD);  // the standard descriptors are open
   char directory[4096];
@@ -98,7 +100,7 @@ int velko_calls(const char* file, long tune, size_t shown) {
   const auto byte = static_cast<uint8_t>(tune);
   if (::pwrite(fd, &byte, 1, inspector::default_tune_offset) != 1) return 1;
   timespec stamp[2] = {{0, UTIME_OMIT}, {}};
-  ::clock_gettime(CLOCK_REALTIME, &stamp[1]);
+  ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &stamp[1]);
   ::futimens(fd, stamp);
   if (::fdatasync(fd) != 0 || ::close(fd) != 0) return 1;
   const std::vector<char> report(shown, ' ');
