@@ -114,6 +114,10 @@ class Bench {
       std::fprintf(stderr, "%s did not write tune %d to %s\n", program.title, program.tune, file.c_str());
       return false;
     }
+    if (start == bench::Start::for_memory && outcome->peak_kib < 0) {
+      std::fprintf(stderr, "the peak memory of %s could not be read as it ended\n", program.title);
+      return false;
+    }
     program.tune = 3 - program.tune;
     if (keep && start == bench::Start::for_time) {
       program.milliseconds.push_back(*reading + static_cast<double>(outcome->nanoseconds) / 1e6);
@@ -142,7 +146,7 @@ class Bench {
     for (int i = 0; i < memory_rounds; ++i) {
       const std::optional<bench::RunOutcome> outcome =
           spawner_.run(bench::Start::for_memory, fs::current_path(), {binary.string()});
-      if (!outcome || outcome->wait_status != 0) return std::nullopt;
+      if (!outcome || outcome->wait_status != 0 || outcome->peak_kib < 0) return std::nullopt;
       peaks.push_back(static_cast<double>(outcome->peak_kib));
     }
     return bench::median(peaks);

@@ -103,19 +103,32 @@ TEST(HandleFunctions, FirstWriteGoesOnlyToTheFileItsNameStillNames) {
   }
 }
 
-// The name is asked once, before the first write; the writes after it do not ask again.
-TEST(HandleFunctions, OnlyTheFirstWriteAsksAfterTheName) {
-  host::FaultyCalls calls;
+TestMachineOptions with_calls(host::FaultyCalls& calls) {
   TestMachineOptions options;
   options.host_calls = &calls;
-  TestMachine t(options);
+  return options;
+}
+
+// A test machine whose host calls are recorded, and can be failed.
+struct RecordingMachine {
+  host::FaultyCalls calls;
+  TestMachine t{with_calls(calls)};
+};
+
+// How many of the recorded host calls are `call`, on `path` when one is given.
+long count_of(const host::FaultyCalls& calls, host::HostCall call, const fs::path& path = {}) {
+  return std::count_if(calls.recorded().begin(), calls.recorded().end(), [&](const host::HostCallRecord& made) {
+    return made.call == call && (path.empty() || made.path == path.native());
+  });
+}
+
+// The name is asked once, before the first write; the writes after it do not ask again.
+TEST(HandleFunctions, OnlyTheFirstWriteAsksAfterTheName) {
+  RecordingMachine recording;
+  auto& [calls, t] = recording;
   t.write_file("TUNE.SID", original);
   const uint16_t handle = t.call(0x3D02, "TUNE.SID").ax;
-  const auto stats_of_the_name = [&] {
-    return std::count_if(calls.recorded().begin(), calls.recorded().end(), [&](const host::HostCallRecord& call) {
-      return call.call == host::HostCall::stat && call.path == t.host("TUNE.SID").native();
-    });
-  };
+  const auto stats_of_the_name = [&] { return count_of(calls, host::HostCall::stat, t.host("TUNE.SID")); };
   const auto before = stats_of_the_name();
   EXPECT_EQ(write_one(t, handle, 'X').ax, 1);
   EXPECT_EQ(stats_of_the_name(), before + 1);
@@ -156,16 +169,11 @@ TEST(HandleFunctions, SmallReadsComeFromOneReadOfTheHostUntilAnotherCallComesBet
   };
   for (const ReadRow& row : read_rows) {
     SCOPED_TRACE(row.what);
-    host::FaultyCalls calls;
-    TestMachineOptions options;
-    options.host_calls = &calls;
-    TestMachine t(options);
+    RecordingMachine recording;
+    auto& [calls, t] = recording;
     t.write_file("TUNE.SID", content);
     const uint16_t handle = t.call(0x3D02, "TUNE.SID").ax;
-    const auto host_reads = [&] {
-      return std::count_if(calls.recorded().begin(), calls.recorded().end(),
-                           [](const host::HostCallRecord& call) { return call.call == host::HostCall::pread; });
-    };
+    const auto host_reads = [&] { return count_of(calls, host::HostCall::pread); };
     EXPECT_EQ(read_at(t, handle, 0, 4), "PSID");
     EXPECT_EQ(read_at(t, handle, 4, 2), "aa");
     if (row.write_through != 0) {
@@ -203,16 +211,14 @@ TEST(HandleFunctions, AWrittenFileTakesTheTimeOfItsClose) {
   };
   for (const StampRow& row : stamp_rows) {
     SCOPED_TRACE(row.what);
-    host::FaultyCalls calls;
+    RecordingMachine recording;
+    auto& [calls, t] = recording;
     calls.set_clock({close_time, 100'000'000});
     if (row.clock_fails) {
       host::HostCallFault unreadable;
       unreadable.call = host::HostCall::now;
       calls.inject(unreadable);
     }
-    TestMachineOptions options;
-    options.host_calls = &calls;
-    TestMachine t(options);
     t.write_file("TUNE.SID", original);
     longname::set_host_time(t.host("TUNE.SID"), write_time);
     const uint16_t handle = t.call(0x3D02, "TUNE.SID").ax;
