@@ -3,33 +3,33 @@
 // and restore an entry and every caller reaches what the slot holds at that moment.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <tuple>
 #include <utility>
 
 #include "runtime/lstring.h"
 #include "runtime/records.h"
+#include "runtime/slot_entry.h"
 
 namespace runtime {
 
-using MakeDirEntry = std::function<void(const LString& name)>;                      // 0
-using RemoveDirEntry = std::function<void(const LString& name)>;                    // 1
-using ChangeDirEntry = std::function<void(const LString& name)>;                    // 2
-using GetDirEntry = std::function<void(uint8_t drive, LString& result, uint16_t capacity)>;  // 3
-using ResetFileEntry = std::function<void(FileRecord& file, uint16_t record_size)>; // 4
-using RewriteFileEntry = std::function<void(FileRecord& file, uint16_t record_size)>;  // 5
-using EraseFileEntry = std::function<void(RecordRef file)>;                         // 6
-using RenameFileEntry = std::function<void(FileRecord& file, const LString& new_name)>;  // 7
-using AssignTextFileEntry = std::function<void(TextRecord& file, BindName name)>;   // 8
-using AssignFileEntry = std::function<void(FileRecord& file, BindName name)>;       // 9
-using CloseFileEntry = std::function<void(FileRecord& file)>;                       // 10
-using ArgCountEntry = std::function<uint16_t()>;                                    // 11
-using ArgStringEntry = std::function<LString(int16_t n)>;                           // 12
-using GetFileAttrEntry = std::function<void(RecordRef file, uint16_t& attributes)>; // 13
-using SetFileAttrEntry = std::function<void(RecordRef file, uint16_t attributes)>;  // 14
-using GetFileTimeEntry = std::function<void(RecordRef file, uint32_t& time)>;       // 15
-using SetFileTimeEntry = std::function<void(RecordRef file, uint32_t time)>;        // 16
-using SearchPathEntry = std::function<LString(const LString& name, const LString& dir_list)>;  // 17
+using MakeDirEntry = SlotEntry<void(const LString& name)>;                                // 0
+using RemoveDirEntry = SlotEntry<void(const LString& name)>;                              // 1
+using ChangeDirEntry = SlotEntry<void(const LString& name)>;                              // 2
+using GetDirEntry = SlotEntry<void(uint8_t drive, LString& result, uint16_t capacity)>;   // 3
+using ResetFileEntry = SlotEntry<void(FileRecord& file, uint16_t record_size)>;           // 4
+using RewriteFileEntry = SlotEntry<void(FileRecord& file, uint16_t record_size)>;         // 5
+using EraseFileEntry = SlotEntry<void(RecordRef file)>;                                   // 6
+using RenameFileEntry = SlotEntry<void(FileRecord& file, const LString& new_name)>;       // 7
+using AssignTextFileEntry = SlotEntry<void(TextRecord& file, BindName name)>;             // 8
+using AssignFileEntry = SlotEntry<void(FileRecord& file, BindName name)>;                 // 9
+using CloseFileEntry = SlotEntry<void(FileRecord& file)>;                                 // 10
+using ArgCountEntry = SlotEntry<uint16_t()>;                                              // 11
+using ArgStringEntry = SlotEntry<LString(int16_t n)>;                                     // 12
+using GetFileAttrEntry = SlotEntry<void(RecordRef file, uint16_t& attributes)>;           // 13
+using SetFileAttrEntry = SlotEntry<void(RecordRef file, uint16_t attributes)>;            // 14
+using GetFileTimeEntry = SlotEntry<void(RecordRef file, uint32_t& time)>;                 // 15
+using SetFileTimeEntry = SlotEntry<void(RecordRef file, uint32_t time)>;                  // 16
+using SearchPathEntry = SlotEntry<LString(const LString& name, const LString& dir_list)>; // 17
 
 namespace slot {
 enum : uint8_t {
