@@ -12,9 +12,10 @@ platform::machine::MachineConfig host_machine(const HostProcess& process) {
   config.program_path = process.program_path;
   config.long_names = true;
   config.windows_version = 0x0400;
-  // exit() leaves the frames of the run as they are: the host console's exit hook writes
-  // out the screen and restores the terminal, and the end of the process frees the rest.
-  config.end_process = [](int exit_code) { std::exit(exit_code); };
+  // The machine has closed the files and finished the console, which wrote out the screen
+  // and restored the terminal: the process ends there, with the frames of the run as they
+  // are and no exit hooks or destructors run, and its end frees the rest.
+  config.end_process = [](int exit_code) { std::_Exit(exit_code); };
   return config;
 }
 

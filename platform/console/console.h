@@ -39,6 +39,10 @@ class Console {
   virtual uint32_t lines_read() const = 0;
 
   virtual const Screen& screen() const = 0;
+
+  // The program has ended and its process ends now, with nothing unwound: what it wrote
+  // goes out, and a terminal it changed is given back.
+  virtual void finish() {}
 };
 
 }  // namespace platform::console

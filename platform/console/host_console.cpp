@@ -95,6 +95,7 @@ class HostConsole : public ScreenConsole, private ExitGuard::Target {
     flush();
     session_.restore();
   }
+  void finish() override { at_exit(); }
   void at_signal() noexcept override { session_.restore(); }
   // The stop reset the terminal's attributes, or a shell may have.
   void at_continue() noexcept override {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/console/console.h"
 #include "platform/dos/dos_kernel.h"
 #include "platform/machine/program_segment.h"
 
@@ -57,7 +58,10 @@ void Machine::interrupt(uint8_t number, machine::Registers& regs) {
 // As DOS closes a process's files when it ends, with the program's frames left as they are.
 void Machine::end_program(uint8_t code) {
   kernel_->close_all_files();
-  if (config_.end_process) config_.end_process(code);
+  if (config_.end_process) {
+    console_.finish();
+    config_.end_process(code);
+  }
   throw ProgramEnd{code};
 }
 
