@@ -34,13 +34,10 @@ void TextFiles::add_long_versions(runtime::RoutingTable& long_versions) {
 
 void TextFiles::AssignTextFile(runtime::TextRecord& file, runtime::BindName name) {
   runtime::reset_text_record(runtime_, file, name);
-  file.open_func = driver(&TextFiles::TextOpen);
-  file.close_func = driver(&TextFiles::TextClose);
+  file.open_func = driver<&TextFiles::TextOpen>();
+  file.close_func = driver<&TextFiles::TextClose>();
 }
 
-runtime::TextDriver TextFiles::driver(uint16_t (TextFiles::*function)(runtime::TextRecord&)) {
-  return [this, function](runtime::TextRecord& file) { return (this->*function)(file); };
-}
 
 uint16_t TextFiles::TextOpen(runtime::TextRecord& file) {
   const uint8_t saved_file_mode = runtime_.file_mode;
@@ -53,10 +50,10 @@ uint16_t TextFiles::TextOpen(runtime::TextRecord& file) {
 // as a console expects.
 uint16_t TextFiles::open_standard(runtime::TextRecord& file) {
   if (file.mode == runtime::mode_input) {
-    file.in_out_func = driver(&TextFiles::TextRead);
+    file.in_out_func = driver<&TextFiles::TextRead>();
     return 0;
   }
-  file.in_out_func = driver(&TextFiles::TextDeviceWrite);
+  file.in_out_func = driver<&TextFiles::TextDeviceWrite>();
   file.flush_func = file.in_out_func;
   return OpenStandardOutput(file);
 }
@@ -75,7 +72,7 @@ uint16_t TextFiles::open_named(runtime::TextRecord& file) {
   }
   runtime_.file_mode = static_cast<uint8_t>((runtime_.file_mode & kept_file_mode_bits) |
                                             (reset ? read_deny_write : write_deny_read));
-  file.in_out_func = driver(reset ? &TextFiles::TextRead : &TextFiles::TextWrite);
+  file.in_out_func = reset ? driver<&TextFiles::TextRead>() : driver<&TextFiles::TextWrite>();
   if (!files_.LongOpen(file, file.buffer_size, action, true)) {
     redirect_.restore_slot(runtime::slot::assign_text_file);
     runtime_.set_io_result(ShortTextOpen(file));

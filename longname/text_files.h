@@ -31,7 +31,10 @@ class TextFiles {
 
  private:
   // A driver slot's entry that runs one of the functions above on the record.
-  runtime::TextDriver driver(uint16_t (TextFiles::*function)(runtime::TextRecord&));
+  template <uint16_t (TextFiles::*function)(runtime::TextRecord&)>
+  runtime::TextDriver driver() {
+    return [this](runtime::TextRecord& file) { return (this->*function)(file); };
+  }
   uint16_t open_standard(runtime::TextRecord& file);
   uint16_t open_named(runtime::TextRecord& file);
   void seek_to_end(runtime::TextRecord& file);

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string_view>
+
+#include "runtime/slot_entry.h"
 
 namespace runtime {
 
@@ -27,7 +28,7 @@ struct FileRecord {
 
 struct TextRecord;
 // A driver function: takes the record, gives 0 or a DOS or runtime error code.
-using TextDriver = std::function<uint16_t(TextRecord&)>;
+using TextDriver = SlotEntry<uint16_t(TextRecord&)>;
 
 struct TextRecord {
   static constexpr uint16_t default_buffer_size = 128;

@@ -1,7 +1,8 @@
-// What a slot of the routing table holds: the version a call of the slot runs, with what
-// that version keeps (the runtime or the layer it belongs to, a reference or two). It is
-// copied as plain bytes, as a DOS runtime copies the address in a slot, so that saving,
-// replacing and restoring the eighteen entries costs no more than copying them.
+// What a slot holds, a slot of the routing table or a driver slot of a text record: the
+// version a call of the slot runs, with what that version keeps (the runtime or the layer
+// it belongs to, a reference or two). It is copied as plain bytes, as a DOS runtime copies
+// the address in a slot, so that saving, replacing and restoring entries costs no more than
+// copying them.
 #pragma once
 #include <concepts>
 #include <cstddef>
@@ -18,6 +19,7 @@ template <typename Result, typename... Args>
 class SlotEntry<Result(Args...)> {
  public:
   SlotEntry() = default;
+  SlotEntry(std::nullptr_t) {}  // an empty slot, which nothing may call
 
   // A version that keeps no more than two pointers' worth, and nothing that copying as
   // bytes would not copy. Not explicit: a slot is set from its version.
