@@ -1,7 +1,6 @@
 // The kernel's state and its INT 21h dispatch.
 #include "platform/dos/dos_kernel.h"
 
-#include <initializer_list>
 #include <span>
 
 
@@ -39,6 +38,8 @@ DosKernel::DosKernel(const machine::MachineConfig& config, machine::RealMemory& 
       host_(config.host_calls != nullptr ? *config.host_calls : posix_calls_),
       paths_(config, host_),
       handles_(host_),
+      function_rows_{handle_functions(), system_functions(), classic_functions(), search_functions()},
+      long_name_rows_(long_name_functions()),
       dta_{machine::psp_segment, 0x80} {}
 
 namespace {
@@ -48,7 +49,7 @@ constexpr uint8_t seek_function = 0x42;
 // The handler of a function number in the rows, none when no row has it. The rows are
 // looked through at each call rather than put into a table of 256 entries: a run makes a
 // few dozen calls, and a table would be written whole at every start.
-Function handler_of(uint8_t number, std::initializer_list<std::span<const FunctionRow>> tables) {
+Function handler_of(uint8_t number, std::span<const std::span<const FunctionRow>> tables) {
   for (const std::span<const FunctionRow> rows : tables) {
     for (const FunctionRow& row : rows) {
       if (row.number == number) return row.handler;
@@ -63,12 +64,11 @@ void DosKernel::int21(Registers& regs) {
   if (regs.ah() != read_function && regs.ah() != seek_function) read_buffer_.drop();
   if (regs.ah() == 0x71) {
     // Without long names, or for a subfunction Windows does not have, the answer is 7100h.
-    const Function function = long_names_ ? handler_of(regs.al(), {long_name_functions()}) : nullptr;
+    const Function function = long_names_ ? handler_of(regs.al(), {&long_name_rows_, 1}) : nullptr;
     if (function == nullptr) return answer_unsupported(regs);
     return function(*this, regs);
   }
-  const Function function =
-      handler_of(regs.ah(), {system_functions(), classic_functions(), handle_functions(), search_functions()});
+  const Function function = handler_of(regs.ah(), function_rows_);
   if (function == nullptr) return fail(regs, DosError::invalid_function);
   function(*this, regs);
 }
