@@ -93,7 +93,7 @@ class DosKernel {
   ReadBuffer read_buffer_;
   // By AH, each file's rows, those of the handles first: a run calls them most.
   std::array<std::span<const FunctionRow>, 4> function_rows_;
-  std::span<const FunctionRow> long_name_rows_;                // by AL of AH = 71h
+  std::span<const FunctionRow> long_name_rows_;  // by AL of AH = 71h
   machine::FarPtr dta_;
   std::string console_input_;
   std::optional<uint8_t> exit_code_;
