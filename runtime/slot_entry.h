@@ -22,9 +22,10 @@ class SlotEntry<Result(Args...)> {
   SlotEntry(std::nullptr_t) {}  // an empty slot, which nothing may call
 
   // A version that keeps no more than two pointers' worth, and nothing that copying as
-  // bytes would not copy. Not explicit: a slot is set from its version.
+  // bytes would not copy, and that a call leaves as it is. Not explicit: a slot is set from
+  // its version.
   template <typename Version>
-    requires(!std::same_as<std::remove_cvref_t<Version>, SlotEntry> && std::is_invocable_r_v<Result, Version&, Args...>)
+    requires(!std::same_as<std::remove_cvref_t<Version>, SlotEntry> && std::is_invocable_r_v<Result, const Version&, Args...>)
   SlotEntry(Version version) {
     static_assert(std::is_trivially_copyable_v<Version> && std::is_trivially_destructible_v<Version>,
                   "a slot's version keeps only what copying its bytes copies");
@@ -32,7 +33,7 @@ class SlotEntry<Result(Args...)> {
                   "a slot's version keeps no more than two pointers");
     ::new (static_cast<void*>(kept_)) Version(version);
     call_ = [](const std::byte* kept, Args... args) -> Result {
-      return (*std::launder(reinterpret_cast<Version*>(const_cast<std::byte*>(kept))))(std::forward<Args>(args)...);
+      return (*std::launder(reinterpret_cast<const Version*>(kept)))(std::forward<Args>(args)...);
     };
   }
 
