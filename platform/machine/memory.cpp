@@ -9,13 +9,18 @@ static uint32_t linear_at(FarPtr at, uint32_t index) {
 }
 
 uint8_t RealMemory::byte_at(uint32_t linear) const {
-  const auto& page = pages_[linear / page_size];
+  const auto& block = blocks_[linear / block_size];
+  if (!block) return 0;
+  const auto& page = (*block)[linear % block_size / page_size];
   return page ? (*page)[linear % page_size] : 0;
 }
 
+// A block's table and a page are each made zeroed where they are made.
 uint8_t& RealMemory::byte_ref(uint32_t linear) {
-  auto& page = pages_[linear / page_size];
-  if (!page) page = std::make_unique<Page>();  // zeroed where it is made
+  auto& block = blocks_[linear / block_size];
+  if (!block) block = std::make_unique<Block>();
+  auto& page = (*block)[linear % block_size / page_size];
+  if (!page) page = std::make_unique<Page>();
   return (*page)[linear % page_size];
 }
 

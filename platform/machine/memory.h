@@ -1,6 +1,7 @@
-// Real-mode memory: 1 MiB addressed by segment:offset. Pages are allocated on first
-// write, so a machine costs only the few pages that the PSP, the environment and the
-// transfer area use.
+// Real-mode memory: 1 MiB addressed by segment:offset. It is given memory on first write,
+// a kilobyte at a time, through a table for each 64 KiB that is made on first write too;
+// so a machine costs only the few kilobytes that the PSP, the environment and the transfer
+// area use, and two small tables.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -39,13 +40,15 @@ class RealMemory {
   void write_string(FarPtr at, std::string_view text);
 
  private:
-  static constexpr uint32_t page_size = 4096;
+  static constexpr uint32_t page_size = 1024;
+  static constexpr uint32_t block_size = 1u << 16;
   using Page = std::array<uint8_t, page_size>;
+  using Block = std::array<std::unique_ptr<Page>, block_size / page_size>;
 
   uint8_t byte_at(uint32_t linear) const;
   uint8_t& byte_ref(uint32_t linear);
 
-  std::array<std::unique_ptr<Page>, size / page_size> pages_;
+  std::array<std::unique_ptr<Block>, size / block_size> blocks_;
 };
 
 }  // namespace platform::machine
