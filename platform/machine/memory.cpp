@@ -1,5 +1,8 @@
 #include "platform/machine/memory.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace platform::machine {
 
 // Offsets wrap inside their segment, as an 8086 address computation does; the
@@ -46,12 +49,37 @@ void RealMemory::write32(FarPtr at, uint32_t value) {
   write16(at + 2, static_cast<uint16_t>(value >> 16));
 }
 
+// Calls `each(linear, done, length)` for the bytes from `at` on, `count` of them, in runs
+// that each lie in one page, so that a run is one copy: a run ends where a page does (and so
+// where the linear address wraps at 1 MiB, a whole number of pages) and where the offset
+// wraps inside its segment.
+template <typename Each>
+void RealMemory::for_runs(FarPtr at, size_t count, Each each) {
+  for (size_t done = 0; done < count;) {
+    const auto offset = static_cast<uint16_t>(at.offset + done);
+    const uint32_t linear = FarPtr{at.segment, offset}.linear();
+    const size_t length = std::min({count - done, size_t{page_size - linear % page_size}, size_t{0x10000u - offset}});
+    each(linear, done, length);
+    done += length;
+  }
+}
+
 void RealMemory::read_block(FarPtr at, std::span<uint8_t> out) const {
-  for (uint32_t i = 0; i < out.size(); ++i) out[i] = byte_at(linear_at(at, i));
+  for_runs(at, out.size(), [&](uint32_t linear, size_t done, size_t length) {
+    const auto& block = blocks_[linear / block_size];
+    const Page* page = block ? (*block)[linear % block_size / page_size].get() : nullptr;
+    if (page == nullptr) {
+      std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(done), length, uint8_t{0});
+    } else {
+      std::copy_n(page->begin() + linear % page_size, length, out.begin() + static_cast<std::ptrdiff_t>(done));
+    }
+  });
 }
 
 void RealMemory::write_block(FarPtr at, std::span<const uint8_t> bytes) {
-  for (uint32_t i = 0; i < bytes.size(); ++i) byte_ref(linear_at(at, i)) = bytes[i];
+  for_runs(at, bytes.size(), [&](uint32_t linear, size_t done, size_t length) {
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(done), length, &byte_ref(linear));
+  });
 }
 
 std::string RealMemory::read_string(FarPtr at, size_t max_length) const {
@@ -65,9 +93,8 @@ std::string RealMemory::read_string(FarPtr at, size_t max_length) const {
 }
 
 void RealMemory::write_string(FarPtr at, std::string_view text) {
-  uint32_t i = 0;
-  for (; i < text.size(); ++i) byte_ref(linear_at(at, i)) = static_cast<uint8_t>(text[i]);
-  byte_ref(linear_at(at, i)) = 0;
+  write_block(at, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  byte_ref(linear_at(at, static_cast<uint32_t>(text.size()))) = 0;
 }
 
 }  // namespace platform::machine

@@ -47,6 +47,8 @@ class RealMemory {
 
   uint8_t byte_at(uint32_t linear) const;
   uint8_t& byte_ref(uint32_t linear);
+  template <typename Each>
+  static void for_runs(FarPtr at, size_t count, Each each);
 
   std::array<std::unique_ptr<Block>, size / block_size> blocks_;
 };
