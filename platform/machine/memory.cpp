@@ -11,10 +11,13 @@ static uint32_t linear_at(FarPtr at, uint32_t index) {
   return FarPtr{at.segment, static_cast<uint16_t>(at.offset + index)}.linear();
 }
 
-uint8_t RealMemory::byte_at(uint32_t linear) const {
+const RealMemory::Page* RealMemory::page_at(uint32_t linear) const {
   const auto& block = blocks_[linear / block_size];
-  if (!block) return 0;
-  const auto& page = (*block)[linear % block_size / page_size];
+  return block ? (*block)[linear % block_size / page_size].get() : nullptr;
+}
+
+uint8_t RealMemory::byte_at(uint32_t linear) const {
+  const Page* page = page_at(linear);
   return page ? (*page)[linear % page_size] : 0;
 }
 
@@ -66,8 +69,7 @@ void RealMemory::for_runs(FarPtr at, size_t count, Each each) {
 
 void RealMemory::read_block(FarPtr at, std::span<uint8_t> out) const {
   for_runs(at, out.size(), [&](uint32_t linear, size_t done, size_t length) {
-    const auto& block = blocks_[linear / block_size];
-    const Page* page = block ? (*block)[linear % block_size / page_size].get() : nullptr;
+    const Page* page = page_at(linear);
     if (page == nullptr) {
       std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(done), length, uint8_t{0});
     } else {

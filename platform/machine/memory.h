@@ -45,6 +45,7 @@ class RealMemory {
   using Page = std::array<uint8_t, page_size>;
   using Block = std::array<std::unique_ptr<Page>, block_size / page_size>;
 
+  const Page* page_at(uint32_t linear) const;  // none when it was never written
   uint8_t byte_at(uint32_t linear) const;
   uint8_t& byte_ref(uint32_t linear);
   template <typename Each>
