@@ -12,10 +12,9 @@ namespace {
 // live guard's target is kept here, and nowhere else.
 std::atomic<ExitGuard::Target*> active_target{nullptr};
 
-// The actions as the run found them, of the signals whose bit the live guard's found_ has,
-// in the order they were asked. They sit beside the target rather than in the guard, one
-// after another, so that a run without a terminal, which asks four, writes a few hundred
-// bytes of them and not a page for each.
+// The actions as the live guard's run found them, in the order they were asked. They sit
+// beside the target rather than in the guard, one after another, so that a run without a
+// terminal, which asks four, writes a few hundred bytes of them and not a page for each.
 struct FoundAction {
   int number;
   struct sigaction action;
@@ -23,13 +22,15 @@ struct FoundAction {
 std::array<FoundAction, NSIG> found_actions;
 size_t found_count = 0;
 
-struct sigaction& found_action(int number) {
+// The action the signal had when the run found it; none when it was not asked.
+const struct sigaction* found_action(int number) {
   for (size_t i = 0; i < found_count; ++i) {
-    if (found_actions[i].number == number) return found_actions[i].action;
+    if (found_actions[i].number == number) return &found_actions[i].action;
   }
-  found_actions[found_count].number = number;
-  return found_actions[found_count++].action;
+  return nullptr;
 }
+
+void keep_found(int number, const struct sigaction& action) { found_actions[found_count++] = {number, action}; }
 
 // The target stays set while it flushes, so a signal that comes meanwhile still restores.
 void on_exit() {
@@ -136,8 +137,7 @@ ExitGuard::ExitGuard(Target& target, bool on_signals) : on_signals_(on_signals) 
     const bool asked = role == Role::failed_write ? take(number, SIG_IGN, &found)
                                                   : ::sigaction(number, nullptr, &found) == 0;
     if (!asked) continue;
-    found_action(number) = found;
-    found_.set(slot(number));
+    keep_found(number, found);
     if (const Handler handler = handler_of(role); handler && restores_at(number)) take(number, handler);
   }
 }
@@ -152,8 +152,9 @@ ExitGuard::~ExitGuard() {
 void ExitGuard::set_break_check(bool on) {
   for (int number : {SIGINT, SIGQUIT}) {
     if (!on) {
-      const bool known = found_[slot(number)];
-      if (take(number, SIG_IGN, known ? nullptr : &found_action(number)) && !known) found_.set(slot(number));
+      const bool known = found_action(number) != nullptr;
+      struct sigaction found {};
+      if (take(number, SIG_IGN, known ? nullptr : &found) && !known) keep_found(number, found);
     } else if (restores_at(number)) {
       take(number, on_signal);
     } else if (taken_[slot(number)]) {
@@ -163,7 +164,8 @@ void ExitGuard::set_break_check(bool on) {
 }
 
 bool ExitGuard::restores_at(int number) const {
-  return on_signals_ && found_[slot(number)] && default_at_start(found_action(number));
+  const struct sigaction* found = found_action(number);
+  return on_signals_ && found != nullptr && default_at_start(*found);
 }
 
 // Every signal is blocked while the handler runs, so that no second one cuts the restore
@@ -182,7 +184,7 @@ bool ExitGuard::take(int number, void (*handler)(int), struct sigaction* previou
 }
 
 void ExitGuard::give_back(int number) {
-  ::sigaction(number, &found_action(number), nullptr);
+  ::sigaction(number, found_action(number), nullptr);
   taken_.reset(slot(number));
 }
 

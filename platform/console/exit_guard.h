@@ -43,7 +43,6 @@ class ExitGuard {
   // Signal numbers run from 1 to NSIG - 1, each the index of its own entry.
   static size_t slot(int number) { return static_cast<size_t>(number); }
 
-  std::bitset<NSIG> found_;  // the signals whose action as the run found it is kept
   std::bitset<NSIG> taken_;  // the signals whose action the guard has changed
 };
 
