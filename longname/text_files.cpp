@@ -38,7 +38,6 @@ void TextFiles::AssignTextFile(runtime::TextRecord& file, runtime::BindName name
   file.close_func = driver<&TextFiles::TextClose>();
 }
 
-
 uint16_t TextFiles::TextOpen(runtime::TextRecord& file) {
   const uint8_t saved_file_mode = runtime_.file_mode;
   const uint16_t code = file.name[0] == '\0' ? open_standard(file) : open_named(file);

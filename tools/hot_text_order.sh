@@ -12,13 +12,13 @@ sample=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/d/d/d"
-nm "$binary" | awk 'NF == 3 && $2 ~ /^[tTwWi]$/ { print $1, $3 }' > "$work/symbols"
+nm "$binary" | awk 'NF == 3 && $2 ~ /^[tTwWi]$/' > "$work/symbols"
 # A breakpoint at each function's entry that notes the function and takes itself away.
 cat > "$work/entries.py" <<'EOF'
 import gdb, os
 names = {}
 for line in open(os.environ["SYMBOLS"]):
-    address, name = line.split()
+    address, _, name = line.split()
     names.setdefault(int(address, 16), name)
 gdb.execute("starti", to_string=True)
 binary = os.path.realpath(gdb.current_progspace().filename)
@@ -49,8 +49,8 @@ for i in "${!runs[@]}"; do
 done
 {
   printf '%s\n' _start __libc_start_main_impl __libc_start_call_main
-  awk '$2 ~ /_ifunc$/ { print $2 }' "$work/symbols" | LC_ALL=C sort -u
-  nm "$binary" | awk '$2 == "i" { print $3 }' | LC_ALL=C sort -u
+  awk '$3 ~ /_ifunc$/ { print $3 }' "$work/symbols" | LC_ALL=C sort -u
+  awk '$2 == "i" { print $3 }' "$work/symbols" | LC_ALL=C sort -u
   cat "$work"/entered*
   cat "$work"/run*.out | sed -nE 's/^c?fn=\([0-9]+\) //p' | grep -v -e '^0x' -e '^(' -e "'" | LC_ALL=C sort -u
 } | awk '!seen[$0]++'

@@ -59,8 +59,8 @@ struct MachineConfig {
   host::Calls* host_calls = nullptr;
   // What function 4Ch does once the machine has closed the program's files and finished
   // its console: the shipped program ends its process there and then, with nothing of the
-  // program's left to undo;
-  // nullptr: the end unwinds to the run call, which returns the code, as a test's run needs.
+  // program's left to undo; nullptr: the end unwinds to the run call, which returns the
+  // code, as a test's run needs.
   void (*end_process)(int exit_code) = nullptr;
 };
 
