@@ -3,7 +3,6 @@
 
 #include <span>
 
-
 namespace platform::dos {
 
 using machine::Registers;
